@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace hirasa {
+
+// How code without windows talks to the person in front of it: the program answers with
+// message boxes, the command-line tool with stdout/stderr, tests with a recorder.
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    // A plain message with one OK button; returns when the user has closed it.
+    virtual void inform(const QString& text) = 0;
+    // A Yes/No question without icon; true only for Yes.
+    virtual bool confirm(const QString& title, const QString& text) = 0;
+    // Lets the window system handle what is pending (keeps the window painted on long work).
+    virtual void processEvents() {}
+    // Shows or hides that long work is under way.
+    virtual void setBusy(bool busy) { (void)busy; }
+};
+
+} // namespace hirasa

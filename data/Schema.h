@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace hirasa {
+
+class Connection;
+
+enum class FieldType { AutoInc, Integer, Text, Date, Boolean };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0; // characters, for text fields
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    const FieldDef* field(const QString& name) const; // nullptr when absent
+};
+
+namespace schema {
+
+// The seven tables of a Hirasa database, as the program expects them.
+const QList<TableDef>& tables();
+const TableDef& table(const QString& name); // throws DatabaseError for an unknown table
+
+// Creates the tables, their indexes and the one empty profile row in a new database.
+void create(Connection& connection);
+
+// The names of the columns a table has in the open file (empty when the table is missing).
+QStringList existingColumns(Connection& connection, const QString& table);
+
+} // namespace schema
+} // namespace hirasa
