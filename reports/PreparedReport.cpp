@@ -1,0 +1,307 @@
+#include "reports/PreparedReport.h"
+
+#include "reports/ReportError.h"
+#include "reports/SaveFile.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+
+namespace hirasa::reports {
+
+namespace {
+
+constexpr quint32 fileMagic = 0x48525052; // "HRPR"
+constexpr quint16 fileVersion = 1;
+constexpr auto streamVersion = QDataStream::Qt_6_4;
+constexpr double largestLength = 100000.0; // mm; anything beyond is not a page of ours
+constexpr qint64 largestFile = qint64(1) << 30;
+
+enum class ValueKind : quint8 { None, Integer, Real, Date };
+
+constexpr Qt::Alignment knownAlignments = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask;
+
+// Encodes one report into the payload stream.
+class Writer {
+public:
+    explicit Writer(QDataStream& out)
+        : m_out(out) {}
+
+    void report(const PreparedReport& r) {
+        m_out << r.name << quint32(r.pages.size());
+        for (const PreparedPage& p : r.pages)
+            page(p);
+    }
+
+private:
+    void page(const PreparedPage& p) {
+        m_out << p.size.width() << p.size.height() << quint8(p.orientation) << p.margins.left()
+              << p.margins.top() << p.margins.right() << p.margins.bottom();
+        m_out << quint32(p.texts.size());
+        for (const TextBox& t : p.texts)
+            text(t);
+        m_out << quint32(p.lines.size());
+        for (const Line& l : p.lines)
+            line(l);
+    }
+
+    void text(const TextBox& t) {
+        m_out << t.name << t.rect.x() << t.rect.y() << t.rect.width() << t.rect.height() << t.text;
+        value(t.value);
+        m_out << t.fontSize << quint8(t.bold) << quint32(t.alignment.toInt())
+              << quint8(t.rightToLeft) << t.frameSides << t.frameWidth << quint8(t.fill);
+    }
+
+    void value(const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            m_out << quint8(ValueKind::Integer) << v.toLongLong();
+            break;
+        case QMetaType::Double:
+            m_out << quint8(ValueKind::Real) << v.toDouble();
+            break;
+        case QMetaType::QDate:
+            m_out << quint8(ValueKind::Date) << v.toDate().toJulianDay();
+            break;
+        default:
+            m_out << quint8(ValueKind::None);
+        }
+    }
+
+    void line(const Line& l) {
+        m_out << l.name << l.from.x() << l.from.y() << l.to.x() << l.to.y() << l.width
+              << quint8(l.style);
+    }
+
+    QDataStream& m_out;
+};
+
+struct Damaged {};
+
+// Decodes the payload, checking every read, count and value; throws Damaged at the first fault.
+class Reader {
+public:
+    explicit Reader(QDataStream& in)
+        : m_in(in) {}
+
+    PreparedReport report() {
+        PreparedReport r;
+        r.name = string();
+        const quint32 pages = count(57);
+        for (quint32 i = 0; i < pages; ++i)
+            r.pages.append(page());
+        if (!m_in.atEnd())
+            throw Damaged{};
+        return r;
+    }
+
+private:
+    PreparedPage page() {
+        PreparedPage p;
+        const double w = length(), h = length();
+        p.size = QSizeF(w, h);
+        p.orientation = QPageLayout::Orientation(byte(1));
+        const double l = length(), t = length(), r = length(), b = length();
+        p.margins = QMarginsF(l, t, r, b);
+        const quint32 texts = count(65);
+        p.texts.reserve(texts);
+        for (quint32 i = 0; i < texts; ++i)
+            p.texts.append(text());
+        const quint32 lines = count(45);
+        p.lines.reserve(lines);
+        for (quint32 i = 0; i < lines; ++i)
+            p.lines.append(line());
+        return p;
+    }
+
+    TextBox text() {
+        TextBox t;
+        t.name = string();
+        const double x = length(), y = length(), w = length(), h = length();
+        t.rect = QRectF(x, y, w, h);
+        t.text = string();
+        t.value = value();
+        t.fontSize = length();
+        if (t.fontSize <= 0)
+            throw Damaged{};
+        t.bold = byte(1) != 0;
+        quint32 alignment = 0;
+        m_in >> alignment;
+        check();
+        if (alignment & ~quint32(knownAlignments.toInt()))
+            throw Damaged{};
+        t.alignment = Qt::Alignment::fromInt(int(alignment));
+        t.rightToLeft = byte(1) != 0;
+        t.frameSides = byte(AllSides);
+        t.frameWidth = length();
+        t.fill = Fill(byte(quint8(Fill::SilverGradient)));
+        return t;
+    }
+
+    QVariant value() {
+        switch (ValueKind(byte(quint8(ValueKind::Date)))) {
+        case ValueKind::None:
+            return {};
+        case ValueKind::Integer:
+            return integer();
+        case ValueKind::Real:
+            return number(std::numeric_limits<double>::max());
+        case ValueKind::Date: {
+            const QDate d = QDate::fromJulianDay(integer());
+            if (!d.isValid())
+                throw Damaged{};
+            return d;
+        }
+        }
+        throw Damaged{};
+    }
+
+    Line line() {
+        Line l;
+        l.name = string();
+        const double x1 = length(), y1 = length(), x2 = length(), y2 = length();
+        l.from = QPointF(x1, y1);
+        l.to = QPointF(x2, y2);
+        l.width = length();
+        l.style = LineStyle(byte(quint8(LineStyle::DashDotDot)));
+        return l;
+    }
+
+    QString string() {
+        QString s;
+        m_in >> s;
+        check();
+        return s;
+    }
+
+    qint64 integer() {
+        qint64 i = 0;
+        m_in >> i;
+        check();
+        return i;
+    }
+
+    quint8 byte(quint8 largest) {
+        quint8 b = 0;
+        m_in >> b;
+        check();
+        if (b > largest)
+            throw Damaged{};
+        return b;
+    }
+
+    double number(double largest) {
+        double d = 0;
+        m_in >> d;
+        check();
+        if (!std::isfinite(d) || std::abs(d) > largest)
+            throw Damaged{};
+        return d;
+    }
+
+    double length() { return number(largestLength); }
+
+    // A count of items of at least `itemBytes` each that must fit in what is left.
+    quint32 count(qint64 itemBytes) {
+        quint32 n = 0;
+        m_in >> n;
+        check();
+        if (qint64(n) * itemBytes > m_in.device()->bytesAvailable())
+            throw Damaged{};
+        return n;
+    }
+
+    void check() const {
+        if (m_in.status() != QDataStream::Ok)
+            throw Damaged{};
+    }
+
+    QDataStream& m_in;
+};
+
+QByteArray digest(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+[[noreturn]] void refuseForeign() {
+    throw ReportError(QStringLiteral("هذا الملف ليس تقريرا محفوظا من هذا البرنامج."));
+}
+
+[[noreturn]] void refuseDamaged() {
+    throw ReportError(QStringLiteral("هذا الملف تالف ولا يمكن فتحه."));
+}
+
+} // namespace
+
+QByteArray PreparedReport::toBytes() const {
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(streamVersion);
+        Writer(out).report(*this);
+    }
+    const QByteArray packed = qCompress(payload);
+
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(streamVersion);
+    out << fileMagic << fileVersion << packed << digest(packed);
+    return bytes;
+}
+
+PreparedReport PreparedReport::fromBytes(const QByteArray& bytes) {
+    QDataStream in(bytes);
+    in.setVersion(streamVersion);
+    quint32 magic = 0;
+    quint16 version = 0;
+    in >> magic >> version;
+    if (in.status() != QDataStream::Ok || magic != fileMagic)
+        refuseForeign();
+    if (version > fileVersion)
+        throw ReportError(
+            QStringLiteral("هذا الملف محفوظ بإصدار أحدث من البرنامج ولا يمكن فتحه بهذا الإصدار."));
+
+    QByteArray packed, storedDigest;
+    in >> packed >> storedDigest;
+    if (in.status() != QDataStream::Ok || !in.atEnd() || storedDigest != digest(packed))
+        refuseDamaged();
+    QByteArray payload = qUncompress(packed);
+    if (payload.isEmpty())
+        refuseDamaged();
+
+    QBuffer buffer(&payload);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream payloadIn(&buffer);
+    payloadIn.setVersion(streamVersion);
+    try {
+        return Reader(payloadIn).report();
+    } catch (const Damaged&) {
+        refuseDamaged();
+    }
+}
+
+void PreparedReport::save(const QString& fileName) const {
+    writeFileSafely(fileName, toBytes());
+}
+
+PreparedReport PreparedReport::load(const QString& fileName) {
+    QFile file(fileName);
+    const QString shown = QDir::toNativeSeparators(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("تعذر فتح الملف %1: %2").arg(shown, file.errorString()));
+    if (file.size() > largestFile)
+        refuseForeign();
+    try {
+        return fromBytes(file.readAll());
+    } catch (const ReportError& e) {
+        throw ReportError(shown + QStringLiteral("\n") + e.message());
+    }
+}
+
+} // namespace hirasa::reports

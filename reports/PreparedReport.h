@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace hirasa::reports {
+
+// Called during long work with the steps done so far and the number of steps in all.
+using Progress = std::function<void(int done, int total)>;
+
+// Sides of a text box that carry a frame line; combine with |.
+enum FrameSide : quint8 {
+    NoSides = 0,
+    LeftSide = 1,
+    TopSide = 2,
+    RightSide = 4,
+    BottomSide = 8,
+    AllSides = LeftSide | TopSide | RightSide | BottomSide,
+};
+
+enum class Fill : quint8 {
+    None,
+    SilverGradient, // vertical: silver (192,192,192) at top and bottom, white in the middle
+};
+
+enum class LineStyle : quint8 { Solid, DashDotDot };
+
+// A text in a box. All lengths in millimetres from the page's top-left corner, font sizes in
+// points. The text is drawn in the report font (bold by default), wrapped at words and cut
+// off at the box.
+struct TextBox {
+    QString name;   // object name in the template ("Memo1", "TableCell8")
+    QRectF rect;    // mm
+    QString text;   // as printed
+    QVariant value; // typed value for spreadsheets (int, double or QDate); invalid: text
+    double fontSize = 10.0;
+    bool bold = true;
+    Qt::Alignment alignment = Qt::AlignCenter; // absolute: AlignRight is the right edge
+    bool rightToLeft = false;                  // reading order of the paragraph
+    quint8 frameSides = NoSides;               // FrameSide flags
+    double frameWidth = 0.26;                  // mm
+    Fill fill = Fill::None;
+
+    bool operator==(const TextBox&) const = default;
+};
+
+struct Line {
+    QString name;        // object name in the template ("Line1")
+    QPointF from;        // mm
+    QPointF to;          // mm
+    double width = 0.26; // mm
+    LineStyle style = LineStyle::Solid;
+
+    bool operator==(const Line&) const = default;
+};
+
+struct PreparedPage {
+    QSizeF size{210.0, 297.0}; // mm, as the sheet lies (landscape A4 is 297 x 210)
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{10.0, 10.0, 10.0, 10.0}; // mm: left, top, right, bottom
+    QList<TextBox> texts;                      // drawn in this order
+    QList<Line> lines;                         // drawn after the texts
+
+    bool operator==(const PreparedPage&) const = default;
+};
+
+// A report laid out into pages of positioned text boxes and lines, ready for any renderer.
+// It is also the file that the preview saves and opens again.
+struct PreparedReport {
+    QString name; // the template it was prepared from ("frxReport4")
+    QList<PreparedPage> pages;
+
+    bool operator==(const PreparedReport&) const = default;
+
+    // The file format: a magic number, a format version, the compressed contents and their
+    // checksum. Reading checks all of it and every count and value, so a damaged or foreign
+    // file is refused with a ReportError that says so, never read half.
+    QByteArray toBytes() const;
+    static PreparedReport fromBytes(const QByteArray& bytes);
+
+    // Writes through QSaveFile (nothing half-written is left behind); ReportError on failure.
+    void save(const QString& fileName) const;
+    static PreparedReport load(const QString& fileName);
+};
+
+} // namespace hirasa::reports

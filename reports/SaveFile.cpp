@@ -1,0 +1,35 @@
+#include "reports/SaveFile.h"
+
+#include "reports/ReportError.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace hirasa::reports {
+
+namespace {
+
+[[noreturn]] void failWriting(const QString& fileName, const QString& reason) {
+    throw ReportError(
+        QStringLiteral("تعذر حفظ الملف %1: %2").arg(QDir::toNativeSeparators(fileName), reason));
+}
+
+} // namespace
+
+void writeFileSafely(const QString& fileName, const std::function<void(QIODevice&)>& write) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        failWriting(fileName, file.errorString());
+    write(file); // an exception here drops the temporary file with `file`
+    if (file.error() != QFileDevice::NoError || !file.commit())
+        failWriting(fileName, file.errorString());
+}
+
+void writeFileSafely(const QString& fileName, const QByteArray& bytes) {
+    writeFileSafely(fileName, [&](QIODevice& device) {
+        if (device.write(bytes) != bytes.size())
+            failWriting(fileName, device.errorString());
+    });
+}
+
+} // namespace hirasa::reports

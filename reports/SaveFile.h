@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+namespace hirasa::reports {
+
+// Writes a file through QSaveFile: the old file stays as it was until the new one is complete.
+// `write` fills the device; a failure anywhere throws ReportError and leaves nothing behind.
+void writeFileSafely(const QString& fileName, const std::function<void(QIODevice&)>& write);
+void writeFileSafely(const QString& fileName, const QByteArray& bytes);
+
+} // namespace hirasa::reports
