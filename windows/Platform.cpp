@@ -1,0 +1,40 @@
+#include "windows/Platform.h"
+
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#include <shellapi.h>
+#else
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#endif
+
+namespace hirasa::platform {
+
+void openRegionSettings() {
+#ifdef Q_OS_WIN
+    // The Region item of the Control Panel.
+    ShellExecuteW(nullptr, L"open", L"shell:::{62D8ED13-C9D0-4CE8-A914-47DD628FB1B0}", nullptr,
+                  nullptr, SW_SHOWNORMAL);
+#else
+    struct Desktop {
+        const char* program;
+        QStringList arguments;
+    };
+    const Desktop desktops[] = {
+        {"gnome-control-center", {QStringLiteral("region")}},
+        {"systemsettings", {QStringLiteral("kcm_regionandlang")}},
+    };
+    for (const Desktop& desktop : desktops) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(desktop.program));
+        if (!path.isEmpty()) {
+            QProcess::startDetached(path, desktop.arguments);
+            return;
+        }
+    }
+#endif
+}
+
+} // namespace hirasa::platform
