@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+namespace hirasa {
+
+class Interaction;
+
+// The edge of every user action: runs it, and when it fails shows the failure's own text in
+// a message box, so the program keeps running and no exception reaches Qt's event loop.
+//
+//     connect(button, &QAbstractButton::clicked, this, [this] { m_guard.run([this] { ... }); });
+class ActionGuard {
+public:
+    explicit ActionGuard(Interaction& interaction)
+        : m_interaction(interaction) {}
+
+    // True when the action ran to its end, false when it failed (and was reported).
+    bool run(const std::function<void()>& action) const noexcept;
+
+private:
+    Interaction& m_interaction;
+};
+
+} // namespace hirasa

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/Interaction.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace hirasa {
+
+// The program's side of Interaction: message boxes over a parent window, and while long work
+// runs either a busy indicator of the caller's (for instance the main window's wait picture)
+// or the wait cursor.
+class MessageBoxInteraction : public Interaction {
+public:
+    using BusyIndicator = std::function<void(bool busy)>;
+
+    explicit MessageBoxInteraction(QWidget* parent = nullptr, BusyIndicator busyIndicator = {});
+    ~MessageBoxInteraction() override;
+
+    void inform(const QString& text) override;
+    bool confirm(const QString& title, const QString& text) override;
+    void processEvents() override;
+    void setBusy(bool busy) override;
+
+private:
+    QPointer<QWidget> m_parent;
+    BusyIndicator m_busyIndicator;
+    bool m_busy = false;
+};
+
+} // namespace hirasa
