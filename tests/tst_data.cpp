@@ -1,0 +1,483 @@
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/Dataset.h"
+#include "data/SqlCatalogue.h"
+#include "data/Statement.h"
+#include "data/Tconn.h"
+#include "data/Transaction.h"
+#include "data/UpdateQuery.h"
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+using namespace hirasa;
+
+namespace {
+
+// The whole result of a query as one text: rows joined by ";", columns by ",", null as "~".
+QString dump(Connection& db, const QString& sql)
+{
+    Statement st(db, sql);
+    QStringList rows;
+    while (st.next()) {
+        QStringList cols;
+        for (int i = 0; i < st.columnCount(); ++i)
+            cols << (st.value(i).isValid() ? st.value(i).toString() : QStringLiteral("~"));
+        rows << cols.join(QLatin1Char(','));
+    }
+    return rows.join(QLatin1Char(';'));
+}
+
+// A school with two levels, a timetable, three teachers and two exams with assignments.
+const char* sampleData = R"(
+INSERT INTO Classes (ClassName, NumberOfSections) VALUES ('A', 2), ('B', 1);
+INSERT INTO Papers_Schedule_Template (id_classe, ClassName, SubjectName, ExamDate, TimeSlot, RequiredProctors)
+  VALUES (1, 'A', 'Math', '2025-06-10', '10:00', 2), (1, 'A', 'Arabic', '2025-06-10', '9:00', 1),
+         (2, 'B', 'Math', '2025-06-11', '08:00', 1);
+INSERT INTO Teachers (FullName, Specialty, UsageCount, ReserveCount, DayOff)
+  VALUES ('T1', 'Math', 0, 0, 'x'), ('T2', 'Arabic', 0, 0, 'x'), ('T3', 'Physics', 0, 0, 'x');
+INSERT INTO Papers (ClassName, Subject, ExamDate, TimeSlot, RequiredProctors)
+  VALUES ('A -  1', 'Math', '2025-06-10', '9:00', 1), ('A -  2', 'Math', '2025-06-10', '10:00', 1);
+INSERT INTO Schedule (ExamID, TeacherID, RoomID, Role) VALUES (1, 1, NULL, 'R1'), (2, 2, NULL, 'R2');
+INSERT INTO Fixed_Room_Mapping (ClassName, RoomID) VALUES ('A -  1', 'R7'), ('A -  1', NULL);
+)";
+
+} // namespace
+
+class tst_Data : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstRunCreatesEncryptedDatabase();
+    void unreadableFileFailsClearly_data();
+    void unreadableFileFailsClearly();
+    void catalogueStatements_data();
+    void catalogueStatements();
+    void assignmentsQueryOrdersSlotsAsText();
+    void deletedExamNeverRejoins();
+    void masterDetailFollowsLevel();
+    void pendingDetailRowCommittedOrDropped();
+    void renamedLevelDropsItsRows();
+    void duplicateFullNameRefused();
+    void postChecks_data();
+    void postChecks();
+    void missingProfileFieldFailsModule();
+    void transactionRollsBackOnFailure();
+    void nullRules();
+    void repairStatementsAddBothFields();
+    void backupIsEncryptedCopy();
+};
+
+void tst_Data::firstRunCreatesEncryptedDatabase()
+{
+    test::TestDatabase t;
+    {
+        Tconn conn(t.settings);
+        QCOMPARE(dump(conn.database(), "SELECT name FROM sqlite_master WHERE type='table' AND "
+                                       "name NOT LIKE 'sqlite%' ORDER BY name"),
+                 QStringLiteral("Classes;Fixed_Room_Mapping;Papers;Papers_Schedule_Template;"
+                                "Schedule;Teachers;profil"));
+        QCOMPARE(conn.Tabprofil->recordCount(), 1);
+        QCOMPARE(conn.Tabprofil->textValue("nom_ecol"), QString());
+        QCOMPARE(conn.Tabprofil->intValue("resrv"), 0);
+        QVERIFY(conn.Tabprofil->boolValue("show_sal"));
+        QVERIFY(conn.Tabprofil->boolValue("show_jop"));
+        QVERIFY(conn.tblClasses->isOpen() && conn.ABSQuery1->isOpen() && conn.QSubject->isOpen());
+        QVERIFY(!conn.ABSQuery2->isOpen() && !conn.ABSTable1->isOpen() && !conn.ABSTable2->isOpen());
+    }
+    QFile f(t.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(16);
+    QVERIFY2(!head.startsWith("SQLite format 3"), "the file must not carry a plain header");
+    f.close();
+    // Opening again finds the same file rather than making a new one.
+    Tconn again(t.settings);
+    QCOMPARE(again.Tabprofil->recordCount(), 1);
+}
+
+void tst_Data::unreadableFileFailsClearly_data()
+{
+    QTest::addColumn<bool>("garbage");
+    QTest::newRow("wrong password") << false;
+    QTest::newRow("not a database") << true;
+}
+
+void tst_Data::unreadableFileFailsClearly()
+{
+    QFETCH(bool, garbage);
+    test::TestDatabase t;
+    if (garbage) {
+        QFile f(t.path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    } else {
+        Tconn create(t.settings);
+    }
+    DatabaseSettings wrong = t.settings;
+    wrong.key = QStringLiteral("0000");
+    try {
+        Tconn conn(wrong);
+        QFAIL("opening must fail");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains("not a database"), qPrintable(e.message()));
+        QVERIFY(!e.message().contains("0000"));
+    }
+    QVERIFY(QFile::exists(t.path())); // a failed open never replaces the user's file
+}
+
+void tst_Data::catalogueStatements_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<QString>("check"); // empty: the statement's own rows
+    QTest::addColumn<QString>("expected");
+
+    auto row = [](const char* name, const char* statement, QVariantMap params, const char* check,
+                  const char* expected) {
+        QTest::newRow(name) << QString::fromUtf8(statement) << params << QString::fromUtf8(check)
+                            << QString::fromUtf8(expected);
+    };
+    row("distinct subjects", sql::selectDistinctSubjects, {}, "", "Math;Arabic");
+    row("assignments", sql::assignmentsQuery, {}, "", "R2,T2,2025-06-10,10:00,A -  2,~,Math;"
+                                                       "R1,T1,2025-06-10,9:00,A -  1,~,Math");
+    row("level timetable", sql::deleteLevelTimetable, {{"id_classe", 1}},
+        "SELECT ClassName FROM Papers_Schedule_Template", "B");
+    row("copy rooms", sql::copyRoomsIntoExams, {}, "SELECT sal_n FROM Papers ORDER BY ExamID", "R7;~");
+    row("clear teachers", sql::clearTeachers, {}, "SELECT count(*) FROM Teachers", "0");
+    row("clear assignments", sql::clearAssignments, {}, "SELECT count(*) FROM Schedule", "0");
+    row("clear timetable", sql::clearTimetable, {}, "SELECT count(*) FROM Papers_Schedule_Template", "0");
+    row("clear exams", sql::clearExams, {}, "SELECT count(*) FROM Papers", "0");
+    row("clear rooms", sql::clearRoomMapping, {}, "SELECT count(*) FROM Fixed_Room_Mapping", "0");
+    row("clear levels", sql::clearLevels, {}, "SELECT count(*) FROM Classes", "0");
+    row("delete exams", sql::deleteAllExams, {}, "SELECT count(*) FROM Papers", "0");
+    row("delete rooms", sql::deleteAllRoomMapping, {}, "SELECT count(*) FROM Fixed_Room_Mapping", "0");
+    row("timetable levels", sql::selectTimetableLevels, {}, "", "A;B");
+    row("section count", sql::selectSectionCount, {{"CN", "A"}}, "", "2");
+    row("room row", sql::insertRoomMappingRow, {{"CN", "C"}},
+        "SELECT ClassName, RoomID FROM Fixed_Room_Mapping WHERE ClassName='C'", "C,~");
+    row("timetable", sql::selectTimetable, {},
+        "SELECT count(*) FROM Papers_Schedule_Template", "3");
+    row("exam row", sql::insertExam,
+        {{"Class", "B"}, {"Subj", "Art"}, {"EDate", QDate(2025, 6, 12)}, {"ETime", "8"}, {"NProctors", 2}},
+        "SELECT ExamID, ClassName, Subject, ExamDate, TimeSlot, RequiredProctors, sal_n FROM Papers "
+        "WHERE Subject='Art'",
+        "3,B,Art,2025-06-12,8,2,~");
+    row("reset counters", sql::resetTeacherCounters, {},
+        "SELECT sum(UsageCount) + sum(ReserveCount) FROM Teachers", "0");
+    row("delete assignments", sql::deleteAllAssignments, {}, "SELECT count(*) FROM Schedule", "0");
+    row("exams by period", sql::selectExamsByPeriod, {}, "",
+        "2,Math,2025-06-10,10:00,1,A -  2;1,Math,2025-06-10,9:00,1,A -  1");
+    row("primary candidates", sql::selectPrimaryCandidates, {{"Subj", "Math"}, {"DayOffConstraint", "y"}},
+        "", "2,0;3,0");
+    row("reserve candidates", sql::selectReserveCandidates, {{"Subj", "Physics"}, {"DayOffConstraint", "y"}},
+        "", "1,0;2,0");
+    row("assignment", sql::insertAssignment, {{"EID", 2}, {"TID", 3}, {"Role", "R3"}},
+        "SELECT ExamID, TeacherID, RoomID, Role FROM Schedule WHERE TeacherID=3", "2,3,~,R3");
+    row("usage +1", sql::incrementUsageCount, {{"TID", 2}},
+        "SELECT UsageCount, ReserveCount FROM Teachers WHERE TeacherID=2", "1,0");
+    row("reserve +1", sql::incrementReserveCount, {{"TID", 2}},
+        "SELECT UsageCount, ReserveCount FROM Teachers WHERE TeacherID=2", "0,1");
+    row("busy", sql::countTeacherDutiesInPeriod,
+        {{"TID", 1}, {"EDate", QDate(2025, 6, 10)}, {"ETime", "9:00"}}, "", "1");
+    row("not busy elsewhere", sql::countTeacherDutiesInPeriod,
+        {{"TID", 1}, {"EDate", QDate(2025, 6, 10)}, {"ETime", "10:00"}}, "", "0");
+    row("teacher assignments", sql::teacherAssignmentsQuery, {}, "",
+        "R1,T1,1,2025-06-10,9:00,A -  1,~,Math;R2,T2,2,2025-06-10,10:00,A -  2,~,Math");
+}
+
+void tst_Data::catalogueStatements()
+{
+    QFETCH(QString, statement);
+    QFETCH(QVariantMap, params);
+    QFETCH(QString, check);
+    QFETCH(QString, expected);
+
+    test::TestDatabase t;
+    Tconn conn(t.settings);
+    Connection& db = conn.database();
+    db.exec(QString::fromUtf8(sampleData));
+
+    Statement st(db, statement);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        st.bindValue(it.key(), it.value());
+    if (check.isEmpty()) {
+        QStringList rows;
+        while (st.next()) {
+            QStringList cols;
+            for (int i = 0; i < st.columnCount(); ++i)
+                cols << (st.value(i).isValid() ? st.value(i).toString() : QStringLiteral("~"));
+            rows << cols.join(QLatin1Char(','));
+        }
+        QCOMPARE(rows.join(QLatin1Char(';')), expected);
+        if (statement == QLatin1String(sql::selectDistinctSubjects))
+            QCOMPARE(st.columnName(0), QStringLiteral("Subject"));
+    } else {
+        st.execute();
+        QCOMPARE(dump(db, check), expected);
+    }
+}
+
+void tst_Data::assignmentsQueryOrdersSlotsAsText()
+{
+    test::TestDatabase t;
+    Tconn conn(t.settings);
+    conn.database().exec(QString::fromUtf8(sampleData));
+    conn.ABSQuery1->refresh();
+    QCOMPARE(conn.ABSQuery1->recordCount(), 2);
+    QCOMPARE(conn.ABSQuery1->value(0, conn.ABSQuery1->fieldIndex("TimeSlot")).toString(), "10:00");
+    QCOMPARE(conn.ABSQuery1->value(1, conn.ABSQuery1->fieldIndex("TimeSlot")).toString(), "9:00");
+    QCOMPARE(conn.ABSQuery1->value(0, conn.ABSQuery1->fieldIndex("ExamDate")).toDate(),
+             QDate(2025, 6, 10));
+    QVERIFY(!conn.ABSQuery1->value(0, conn.ABSQuery1->fieldIndex("sal_n")).isValid());
+}
+
+void tst_Data::deletedExamNeverRejoins()
+{
+    test::TestDatabase t;
+    Tconn conn(t.settings);
+    Connection& db = conn.database();
+    db.exec(QString::fromUtf8(sampleData));
+    db.exec(QString::fromUtf8(sql::deleteAllExams));
+    Statement insert(db, QString::fromUtf8(sql::insertExam));
+    insert.bindText("Class", "B");
+    insert.bindText("Subj", "Art");
+    insert.bindDate("EDate", QDate(2025, 6, 12));
+    insert.bindText("ETime", "8");
+    insert.bindInt("NProctors", 1);
+    insert.execute();
+    QCOMPARE(dump(db, "SELECT ExamID FROM Papers"), QStringLiteral("3"));
+    conn.ABSQuery1->refresh();
+    QCOMPARE(conn.ABSQuery1->recordCount(), 0);
+}
+
+void tst_Data::masterDetailFollowsLevel()
+{
+    test::TestDatabase t;
+    Tconn conn(t.settings);
+    conn.database().exec(QString::fromUtf8(sampleData));
+    conn.tblClasses->refresh();
+    Dataset& levels = *conn.tblClasses;
+    Dataset& timetable = *conn.tblSubject;
+
+    QCOMPARE(levels.textValue("ClassName"), "A");
+    QCOMPARE(timetable.recordCount(), 2);
+    QVERIFY(levels.moveTo(1));
+    QCOMPARE(timetable.recordCount(), 1);
+    QCOMPARE(timetable.textValue("SubjectName"), "Math");
+
+    timetable.append();
+    QCOMPARE(timetable.intValue("id_classe"), 2);
+    QCOMPARE(timetable.textValue("ClassName"), "B");
+    timetable.setFieldValue("SubjectName", "Art");
+    timetable.setFieldValue("ExamDate", QDate(2025, 6, 13));
+    timetable.post();
+    QCOMPARE(dump(conn.database(), "SELECT id_classe, ClassName, ExamDate FROM "
+                                   "Papers_Schedule_Template WHERE SubjectName='Art'"),
+             "2,B,2025-06-13");
+    QCOMPARE(timetable.recordCount(), 2);
+}
+
+void tst_Data::pendingDetailRowCommittedOrDropped()
+{
+    test::TestDatabase t;
+    Tconn conn(t.settings);
+    conn.database().exec(QString::fromUtf8(sampleData));
+    conn.tblClasses->refresh();
+    Dataset& levels = *conn.tblClasses;
+    Dataset& timetable = *conn.tblSubject;
+
+    timetable.append(); // untouched: dropped when the level changes
+    levels.moveTo(1);
+    QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template"), "3");
+
+    timetable.append(); // typed into: stored when the level changes
+    timetable.setFieldValue("SubjectName", "Chem");
+    levels.moveTo(0);
+    QCOMPARE(dump(conn.database(), "SELECT ClassName FROM Papers_Schedule_Template WHERE "
+                                   "SubjectName='Chem'"),
+             "B");
+    QCOMPARE(timetable.recordCount(), 2);
+
+    levels.moveTo(1);
+    timetable.setFieldValue("TimeSlot", "11:00"); // an edit, committed when the level is posted
+    levels.edit();
+    levels.post();
+    QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template WHERE "
+                                   "TimeSlot='11:00'"),
+             "1");
+}
+
+void tst_Data::renamedLevelDropsItsRows()
+{
+    test::TestDatabase t;
+    Tconn conn(t.settings);
+    conn.database().exec(QString::fromUtf8(sampleData));
+    conn.tblClasses->refresh();
+    conn.tblClasses->setFieldValue("ClassName", "A2");
+    conn.tblClasses->post();
+    QCOMPARE(conn.tblSubject->recordCount(), 0);
+    QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template WHERE "
+                                   "ClassName='A'"),
+             "2");
+}
+
+void tst_Data::duplicateFullNameRefused()
+{
+    test::TestDatabase t;
+    Tconn conn(t.settings);
+    conn.database().exec(QString::fromUtf8(sampleData));
+    Dataset& teachers = *conn.Teachers;
+    teachers.refresh();
+    teachers.append();
+    teachers.setFieldValue("FullName", "T2");
+    try {
+        teachers.post();
+        QFAIL("a second T2 must be refused");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains("T2") && e.message().contains("FullName"),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(teachers.state(), Dataset::State::Insert);
+    QCOMPARE(teachers.textValue("FullName"), "T2");
+    QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Teachers"), "3");
+    teachers.setFieldValue("FullName", "T4");
+    teachers.post();
+    QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Teachers"), "4");
+}
+
+void tst_Data::postChecks_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("message"); // part of the refusal; empty: accepted
+
+    QTest::newRow("name at its limit") << "FullName" << QVariant(QString(100, 'n')) << "";
+    QTest::newRow("name too long") << "FullName" << QVariant(QString(101, 'n')) << "100";
+    QTest::newRow("day off too long") << "DayOff" << QVariant(QString(11, 'd')) << "10";
+    QTest::newRow("counter as text") << "UsageCount" << QVariant("abc") << "UsageCount";
+    QTest::newRow("counter as digits") << "UsageCount" << QVariant(" 12 ") << "";
+    QTest::newRow("identity") << "TeacherID" << QVariant(5) << "TeacherID";
+}
+
+void tst_Data::postChecks()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QString, message);
+
+    test::TestDatabase t;
+    Tconn conn(t.settings);
+    Dataset& teachers = *conn.Teachers;
+    teachers.append();
+    teachers.setFieldValue("FullName", "X");
+    try {
+        teachers.setFieldValue(field, value);
+        teachers.post();
+        QVERIFY2(message.isEmpty(), "the value must be refused");
+        QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Teachers"), "1");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(!message.isEmpty(), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(message) && e.message().contains(field),
+                 qPrintable(e.message()));
+        QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Teachers"), "0");
+    }
+}
+
+void tst_Data::missingProfileFieldFailsModule()
+{
+    test::TestDatabase t;
+    {
+        Tconn conn(t.settings);
+        conn.database().exec("CREATE TABLE p2 (nom_ecol VARCHAR(150), wilaya VARCHAR(20), mawsim "
+                             "VARCHAR(20), fasl VARCHAR(20), resrv INTEGER);"
+                             "DROP TABLE profil; ALTER TABLE p2 RENAME TO profil;");
+    }
+    try {
+        Tconn conn(t.settings);
+        QFAIL("the data module must not open");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains("show_sal"), qPrintable(e.message()));
+    }
+}
+
+void tst_Data::transactionRollsBackOnFailure()
+{
+    test::TestDatabase t;
+    Tconn conn(t.settings);
+    Connection& db = conn.database();
+    db.exec(QString::fromUtf8(sampleData));
+    try {
+        Transaction tx(db);
+        db.exec(QString::fromUtf8(sql::deleteAllAssignments));
+        {
+            Transaction inner(db);
+            db.exec(QString::fromUtf8(sql::clearTeachers));
+            inner.commit();
+        }
+        db.exec("INSERT INTO NoSuchTable VALUES (1)");
+        tx.commit();
+        QFAIL("the insert must fail");
+    } catch (const DatabaseError& e) {
+        QVERIFY(e.message().contains("NoSuchTable"));
+    }
+    QCOMPARE(dump(db, "SELECT count(*) FROM Schedule"), "2");
+    QCOMPARE(dump(db, "SELECT count(*) FROM Teachers"), "3");
+    QVERIFY(!db.inTransaction());
+}
+
+void tst_Data::nullRules()
+{
+    test::TestDatabase t;
+    Tconn conn(t.settings);
+    conn.database().exec("INSERT INTO Papers_Schedule_Template (ClassName) VALUES ('Z')");
+    Statement st(conn.database(), QString::fromUtf8(sql::selectTimetable));
+    QVERIFY(st.next());
+    QCOMPARE(st.dateValue("ExamDate"), QDate(1899, 12, 30));
+    QCOMPARE(st.intValue("RequiredProctors"), 0);
+    QCOMPARE(st.textValue("TimeSlot"), QString());
+    QVERIFY(st.isNull("TimeSlot"));
+}
+
+void tst_Data::repairStatementsAddBothFields()
+{
+    test::TestDatabase t;
+    Connection db;
+    db.open(t.path(), t.settings.key, Connection::OpenMode::CreateIfMissing);
+    db.exec("CREATE TABLE profil (nom_ecol VARCHAR(150), resrv INTEGER); INSERT INTO profil "
+            "VALUES ('S', 1)");
+    {
+        Transaction tx(db);
+        db.exec(QString::fromUtf8(sql::addShowRoomField));
+        db.exec(QString::fromUtf8(sql::addShowRoleField));
+        tx.commit();
+    }
+    QCOMPARE(dump(db, "SELECT show_sal, show_jop FROM profil"), "1,1");
+    // A second repair fails on the first field and leaves the table as it was.
+    try {
+        Transaction tx(db);
+        db.exec(QString::fromUtf8(sql::addShowRoomField));
+        QFAIL("the field exists already");
+    } catch (const DatabaseError& e) {
+        QVERIFY(e.message().contains("show_sal"));
+    }
+}
+
+void tst_Data::backupIsEncryptedCopy()
+{
+    test::TestDatabase t;
+    Tconn conn(t.settings);
+    conn.database().exec(QString::fromUtf8(sampleData));
+    const QString copy = t.dir.filePath("copy.db");
+    conn.database().backupTo(copy);
+    Connection reopened;
+    reopened.open(copy, t.settings.key);
+    QCOMPARE(dump(reopened, "SELECT count(*) FROM Teachers"), "3");
+    Connection wrong;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, wrong.open(copy, "1111"));
+}
+
+QTEST_GUILESS_MAIN(tst_Data)
+#include "tst_data.moc"
