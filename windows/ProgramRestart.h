@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace hirasa::platform {
+
+// Starts the program's own executable anew in the current folder, without arguments, so the new
+// copy finds the same database file. Whether it started is not reported. `owner` owns anything
+// the system shows on the way.
+void restartProgram(QWidget* owner);
+
+} // namespace hirasa::platform
