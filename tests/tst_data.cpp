@@ -17,10 +17,9 @@ using namespace hirasa;
 
 namespace {
 
-// The whole result of a query as one text: rows joined by ";", columns by ",", null as "~".
-QString dump(Connection& db, const QString& sql)
+// The rows of a statement as one text: rows joined by ";", columns by ",", null as "~".
+QString dumpRows(Statement& st)
 {
-    Statement st(db, sql);
     QStringList rows;
     while (st.next()) {
         QStringList cols;
@@ -29,6 +28,12 @@ QString dump(Connection& db, const QString& sql)
         rows << cols.join(QLatin1Char(','));
     }
     return rows.join(QLatin1Char(';'));
+}
+
+QString dump(Connection& db, const QString& sql)
+{
+    Statement st(db, sql);
+    return dumpRows(st);
 }
 
 // A school with two levels, a timetable, three teachers and two exams with assignments.
@@ -204,14 +209,7 @@ void tst_Data::catalogueStatements()
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         st.bindValue(it.key(), it.value());
     if (check.isEmpty()) {
-        QStringList rows;
-        while (st.next()) {
-            QStringList cols;
-            for (int i = 0; i < st.columnCount(); ++i)
-                cols << (st.value(i).isValid() ? st.value(i).toString() : QStringLiteral("~"));
-            rows << cols.join(QLatin1Char(','));
-        }
-        QCOMPARE(rows.join(QLatin1Char(';')), expected);
+        QCOMPARE(dumpRows(st), expected);
         if (statement == QLatin1String(sql::selectDistinctSubjects))
             QCOMPARE(st.columnName(0), QStringLiteral("Subject"));
     } else {
