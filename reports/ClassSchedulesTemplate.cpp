@@ -1,0 +1,63 @@
+#include "reports/Templates.h"
+
+#include "reports/TemplateParts.h"
+
+namespace hirasa::reports {
+
+using namespace parts;
+
+Template classSchedulesTemplate() {
+    Template t;
+    t.name = QStringLiteral("frxReport2");
+    t.pageSize = QSizeF(210.0, 297.0);
+    t.orientation = QPageLayout::Portrait;
+    t.margins = QMarginsF(10.0, 5.0, 10.0, 5.0);
+    const QList<double> widths{20.0, 53.6, 46.2, 55.7};
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+
+    Band section;
+    section.name = QStringLiteral("MasterData1");
+    section.kind = BandKind::MasterData;
+    section.height = 38.6;
+    section.dataset = QStringLiteral("frxDBDataset3");
+    section.texts = {
+        text(QStringLiteral("frxDBDataset1nom_ecol"), QRectF(83.8, 3.1, 99.0, 6.0),
+             QStringLiteral(R"([frxDBDataset1."nom_ecol"])"), 14.0, right),
+        text(QStringLiteral("frxDBDataset1wilaya"), QRectF(122.8, 9.8, 60.0, 6.0),
+             QStringLiteral(R"([frxDBDataset1."wilaya"])"), 14.0, right),
+        text(QStringLiteral("frxDBDataset1mawsim"), QRectF(84.8, 16.7, 98.0, 6.0),
+             QStringLiteral(R"([frxDBDataset1."mawsim"])"), 14.0, right),
+        text(QStringLiteral("frxDBDataset3ClassName"), QRectF(7.2, 3.6, 74.0, 8.0),
+             QStringLiteral(R"([frxDBDataset3."ClassName"])"), 14.0, Qt::AlignCenter),
+        text(QStringLiteral("frxDBDataset3RoomID"), QRectF(7.2, 13.8, 74.0, 8.0),
+             QStringLiteral(R"txt(رقم الحجرة : [frxDBDataset3."RoomID"])txt"), 14.0,
+             Qt::AlignCenter),
+        framedText(QStringLiteral("Memo1"), QRectF(t.centredLeft(119.0), 24.2, 119.0, 7.0),
+                   QStringLiteral(R"txt(جدول إختبارات [frxDBDataset1."fasl"])txt"), 16.0,
+                   Qt::AlignCenter, BottomSide, 0.26),
+    };
+    section.tables = {headingRow(32.6, 6.0, 14.0,
+                                 {QStringLiteral("الرقم"), QStringLiteral("المادة"),
+                                  QStringLiteral("التاريخ"), QStringLiteral("الفترة")},
+                                 widths)};
+
+    Band exams;
+    exams.name = QStringLiteral("DetailData1");
+    exams.kind = BandKind::DetailData;
+    exams.height = 6.0;
+    exams.dataset = QStringLiteral("frxDBDataset4");
+    exams.tables = {
+        dataRow(6.0, 12.0,
+                {cell(QStringLiteral("TableCell8"), widths[0], QStringLiteral("[Line]")),
+                 cell(QStringLiteral("TableCell7"), widths[1],
+                      QStringLiteral(R"([frxDBDataset4."Subject"])")),
+                 cell(QStringLiteral("TableCell6"), widths[2],
+                      QStringLiteral(R"([frxDBDataset4."ExamDate"])")),
+                 cell(QStringLiteral("TableCell5"), widths[3],
+                      QStringLiteral(R"([frxDBDataset4."TimeSlot"])"), true)})};
+
+    t.bands = {section, exams};
+    return t;
+}
+
+} // namespace hirasa::reports

@@ -1,0 +1,63 @@
+#include "reports/Templates.h"
+
+#include "reports/TemplateParts.h"
+
+namespace hirasa::reports {
+
+using namespace parts;
+
+Template generalScheduleTemplate() {
+    Template t;
+    t.name = QStringLiteral("frxReport4");
+    t.pageSize = QSizeF(297.0, 210.0);
+    t.orientation = QPageLayout::Landscape;
+    t.margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
+    const QList<double> widths{34.6, 38.5, 36.1, 41.7, 46.7, 36.9, 37.2};
+
+    Band header;
+    header.name = QStringLiteral("GroupHeader1");
+    header.kind = BandKind::GroupHeader;
+    header.height = 29.3;
+    header.condition = QStringLiteral(R"(frxDBDataset2."ExamDate")");
+    header.startNewPage = true;
+    header.texts = {
+        institutionLine(),
+        framedText(
+            QStringLiteral("Memo1"), QRectF(t.centredLeft(211.0), 12.0, 211.0, 9.0),
+            QStringLiteral(
+                R"txt(الجدول الإجمالي للحراسة - [frxDBDataset1."fasl"] - [frxDBDataset1."mawsim"])txt"),
+            20.0, Qt::AlignHCenter | Qt::AlignTop, BottomSide, 0.26),
+    };
+    header.tables = {
+        headingRow(23.3, 6.0, 11.0,
+                   {QStringLiteral("اليوم"), QStringLiteral("التوقيت"), QStringLiteral("القسم"),
+                    QStringLiteral("المادة"), QStringLiteral("الحارس"), QStringLiteral("الحجرة"),
+                    QStringLiteral("ملاحظة")},
+                   widths)};
+
+    Band rows;
+    rows.name = QStringLiteral("MasterData1");
+    rows.kind = BandKind::MasterData;
+    rows.height = 6.0;
+    rows.dataset = QStringLiteral("frxDBDataset2");
+    rows.tables = {dataRow(6.0, 11.0,
+                           {cell(QStringLiteral("TableCell14"), widths[0],
+                                 QStringLiteral(R"([frxDBDataset2."ExamDate"])")),
+                            cell(QStringLiteral("TableCell13"), widths[1],
+                                 QStringLiteral(R"([frxDBDataset2."TimeSlot"])"), true),
+                            cell(QStringLiteral("TableCell12"), widths[2],
+                                 QStringLiteral(R"([frxDBDataset2."ClassName"])")),
+                            cell(QStringLiteral("TableCell11"), widths[3],
+                                 QStringLiteral(R"([frxDBDataset2."Subject"])")),
+                            cell(QStringLiteral("TableCell10"), widths[4],
+                                 QStringLiteral(R"([frxDBDataset2."FullName"])")),
+                            cell(QStringLiteral("TableCell9"), widths[5],
+                                 QStringLiteral(R"([frxDBDataset2."sal_n"])")),
+                            cell(QStringLiteral("TableCell8"), widths[6],
+                                 QStringLiteral(R"([frxDBDataset2."Role"])"))})};
+
+    t.bands = {header, rows};
+    return t;
+}
+
+} // namespace hirasa::reports

@@ -1,0 +1,543 @@
+#include "reports/PreviewWindow.h"
+
+#include "data/Interaction.h"
+#include "reports/PagePainter.h"
+#include "reports/PreviewIcons.h"
+#include "reports/PreviewMarginsDialog.h"
+#include "reports/PreviewPageWidget.h"
+#include "reports/PreviewThumbnailModel.h"
+#include "reports/XlsxExport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace hirasa::reports {
+
+namespace {
+
+constexpr int pageGap = 16; // px between the pages and around them
+const QList<double> zoomSteps{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
+// Entries of the zoom box that are not a fixed zoom.
+constexpr double pageWidthEntry = -1.0;
+constexpr double wholePageEntry = -2.0;
+
+const QString savedReportFilter = QStringLiteral("تقارير محفوظة (*.hpr)");
+const QString pdfFilter = QStringLiteral("ملفات PDF (*.pdf)");
+const QString spreadsheetFilter = QStringLiteral("مصنفات Excel (*.xlsx)");
+
+QString percent(double zoom) {
+    return QStringLiteral("%1%").arg(std::lround(zoom * 100.0));
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interaction,
+                             QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    , m_report(report)
+    , m_interaction(interaction)
+    , m_dialogs(standardPreviewDialogs()) {
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setWindowTitle(QStringLiteral("معاينة التقرير"));
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+
+    m_toolBar = new QToolBar;
+    m_toolBar->setIconSize(QSize(24, 24));
+    addToolAction(QStringLiteral("printAction"), QStringLiteral("print"),
+                  QStringLiteral("طباعة (Ctrl+P)"), {QKeySequence::Print}, &PreviewWindow::print);
+    m_toolBar->addSeparator();
+    addToolAction(QStringLiteral("openAction"), QStringLiteral("open"),
+                  QStringLiteral("فتح تقرير محفوظ (Ctrl+O)"), {QKeySequence::Open},
+                  &PreviewWindow::openReport);
+    addToolAction(QStringLiteral("saveAction"), QStringLiteral("save"),
+                  QStringLiteral("حفظ التقرير (Ctrl+S)"), {QKeySequence::Save},
+                  &PreviewWindow::saveReport);
+    addToolAction(QStringLiteral("pdfAction"), QStringLiteral("export-pdf"),
+                  QStringLiteral("تصدير إلى ملف PDF"), {}, &PreviewWindow::exportPdf);
+    addToolAction(QStringLiteral("spreadsheetAction"), QStringLiteral("export-xlsx"),
+                  QStringLiteral("تصدير إلى مصنف Excel"), {}, &PreviewWindow::exportSpreadsheet);
+    m_toolBar->addSeparator();
+    addToolAction(QStringLiteral("findAction"), QStringLiteral("find"),
+                  QStringLiteral("بحث عن نص (Ctrl+F)"), {QKeySequence::Find},
+                  &PreviewWindow::showFindBar);
+    m_toolBar->addSeparator();
+    addToolAction(QStringLiteral("zoomInAction"), QStringLiteral("zoom-in"),
+                  QStringLiteral("تكبير (Ctrl++)"),
+                  {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                  &PreviewWindow::zoomIn);
+    addToolAction(QStringLiteral("zoomOutAction"), QStringLiteral("zoom-out"),
+                  QStringLiteral("تصغير (Ctrl+-)"), {QKeySequence::ZoomOut},
+                  &PreviewWindow::zoomOut);
+    addToolAction(QStringLiteral("wholePageAction"), QStringLiteral("whole-page"),
+                  QStringLiteral("الصفحة كاملة"), {}, &PreviewWindow::zoomWholePage);
+    m_zoomBox = createZoomBox();
+    m_toolBar->addWidget(m_zoomBox);
+    m_toolBar->addSeparator();
+    addToolAction(QStringLiteral("fullScreenAction"), QStringLiteral("full-screen"),
+                  QStringLiteral("ملء الشاشة (F11)"), {QKeySequence::FullScreen},
+                  &PreviewWindow::toggleFullScreen)
+        ->setCheckable(true);
+    QAction* thumbnails = addToolAction(
+        QStringLiteral("thumbnailsAction"), QStringLiteral("thumbnails"),
+        QStringLiteral("إظهار الصفحات المصغرة أو إخفاؤها"), {}, &PreviewWindow::toggleThumbnails);
+    thumbnails->setCheckable(true);
+    thumbnails->setChecked(true);
+    addToolAction(QStringLiteral("pageSettingsAction"), QStringLiteral("page-settings"),
+                  QStringLiteral("إعداد الصفحة (الهوامش)"), {}, &PreviewWindow::pageSettings);
+    m_toolBar->addSeparator();
+    addToolAction(QStringLiteral("firstPageAction"), QStringLiteral("first"),
+                  QStringLiteral("الصفحة الأولى (Home)"), {Qt::Key_Home},
+                  &PreviewWindow::firstPage);
+    addToolAction(QStringLiteral("previousPageAction"), QStringLiteral("previous"),
+                  QStringLiteral("الصفحة السابقة (PgUp)"), {Qt::Key_PageUp},
+                  &PreviewWindow::previousPage);
+    m_pageBox = createPageBox();
+    m_toolBar->addWidget(m_pageBox);
+    addToolAction(QStringLiteral("nextPageAction"), QStringLiteral("next"),
+                  QStringLiteral("الصفحة التالية (PgDn)"), {Qt::Key_PageDown},
+                  &PreviewWindow::nextPage);
+    addToolAction(QStringLiteral("lastPageAction"), QStringLiteral("last"),
+                  QStringLiteral("الصفحة الأخيرة (End)"), {Qt::Key_End}, &PreviewWindow::lastPage);
+    m_toolBar->addSeparator();
+    addToolAction(QStringLiteral("closeAction"), QStringLiteral("close"),
+                  QStringLiteral("إغلاق (Esc)"), {}, &PreviewWindow::reject);
+
+    m_thumbnailModel = new PreviewThumbnailModel(m_report, this);
+    m_thumbnails = new QListView;
+    m_thumbnails->setObjectName(QStringLiteral("thumbnails"));
+    m_thumbnails->setModel(m_thumbnailModel);
+    m_thumbnails->setViewMode(QListView::IconMode);
+    m_thumbnails->setFlow(QListView::TopToBottom);
+    m_thumbnails->setWrapping(false);
+    m_thumbnails->setMovement(QListView::Static);
+    m_thumbnails->setUniformItemSizes(true);
+    m_thumbnails->setIconSize(
+        QSize(PreviewThumbnailModel::pictureSize, PreviewThumbnailModel::pictureSize));
+    m_thumbnails->setSpacing(6);
+    m_thumbnails->setFixedWidth(PreviewThumbnailModel::pictureSize + 40);
+    connect(m_thumbnails->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.isValid() && index.row() != m_currentPage)
+                    goToPage(index.row());
+            });
+
+    m_pageArea = new QWidget;
+    m_scrollArea = new QScrollArea;
+    m_scrollArea->setObjectName(QStringLiteral("pages"));
+    m_scrollArea->setBackgroundRole(QPalette::Dark);
+    m_scrollArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scrollArea->setWidget(m_pageArea);
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &PreviewWindow::followScrolling);
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(m_thumbnails);
+    splitter->addWidget(m_scrollArea);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_findBar = createFindBar());
+    layout->addWidget(splitter, 1);
+
+    createPages();
+    setWindowState(Qt::WindowMaximized);
+    m_scrollArea->setFocus();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+QAction* PreviewWindow::addToolAction(const QString& name, const QString& icon,
+                                      const QString& text, const QList<QKeySequence>& keys,
+                                      void (PreviewWindow::*handler)()) {
+    QAction* action = m_toolBar->addAction(previewIcon(icon), text);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, handler] { guarded(handler); });
+    return action;
+}
+
+// The edge of every action: a failure is shown with its own text and the preview stays open.
+void PreviewWindow::guarded(void (PreviewWindow::*handler)()) noexcept {
+    QString failure;
+    try {
+        (this->*handler)();
+        return;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("لم تتم العملية");
+    }
+    try {
+        m_interaction.inform(failure);
+    } catch (...) {
+        // Nothing sensible is left to do when even the report fails; the preview goes on.
+    }
+}
+
+void PreviewWindow::runWithProgress(const QString& label,
+                                    const std::function<void(const Progress&)>& work) {
+    QProgressDialog progress(label, QString(), 0, 0, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    work([&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+    });
+}
+
+QWidget* PreviewWindow::createFindBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("findBar"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->addWidget(new QLabel(QStringLiteral("بحث عن:")));
+    m_findEdit = new QLineEdit;
+    m_findEdit->setObjectName(QStringLiteral("findEdit"));
+    m_findEdit->setClearButtonEnabled(true);
+    m_findEdit->setMaximumWidth(320);
+    layout->addWidget(m_findEdit);
+    auto* next = new QToolButton;
+    next->setObjectName(QStringLiteral("findNextButton"));
+    next->setText(QStringLiteral("بحث عن التالي"));
+    next->setToolTip(QStringLiteral("بحث عن التالي (F3)"));
+    next->setShortcut(QKeySequence::FindNext);
+    layout->addWidget(next);
+    layout->addStretch();
+    auto* close = new QToolButton;
+    close->setIcon(previewIcon(QStringLiteral("close")));
+    close->setToolTip(QStringLiteral("إخفاء شريط البحث"));
+    close->setAutoRaise(true);
+    layout->addWidget(close);
+
+    connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { guarded(&PreviewWindow::findNext); });
+    connect(next, &QToolButton::clicked, this, [this] { guarded(&PreviewWindow::findNext); });
+    connect(m_findEdit, &QLineEdit::textChanged, this, [this] {
+        m_lastHit.reset();
+        highlight(std::nullopt);
+    });
+    connect(close, &QToolButton::clicked, this, [this] {
+        m_findBar->hide();
+        highlight(std::nullopt);
+        m_scrollArea->setFocus();
+    });
+    bar->hide();
+    return bar;
+}
+
+QComboBox* PreviewWindow::createZoomBox() {
+    auto* box = new QComboBox;
+    box->setObjectName(QStringLiteral("zoomBox"));
+    box->setToolTip(QStringLiteral("نسبة التكبير"));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumContentsLength(9);
+    for (double zoom : zoomSteps)
+        box->addItem(percent(zoom), zoom);
+    box->addItem(QStringLiteral("عرض الصفحة"), pageWidthEntry);
+    box->addItem(QStringLiteral("الصفحة كاملة"), wholePageEntry);
+    connect(box, &QComboBox::activated, this, [this] { guarded(&PreviewWindow::applyZoomBox); });
+    connect(box->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { guarded(&PreviewWindow::applyZoomBox); });
+    return box;
+}
+
+QSpinBox* PreviewWindow::createPageBox() {
+    auto* box = new QSpinBox;
+    box->setObjectName(QStringLiteral("pageBox"));
+    box->setToolTip(QStringLiteral("رقم الصفحة"));
+    box->setKeyboardTracking(false); // go to the page on Enter, not on every digit typed
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    box->setAlignment(Qt::AlignCenter);
+    box->setMinimumWidth(90);
+    connect(box, &QSpinBox::valueChanged, this, [this](int page) { goToPage(page - 1); });
+    return box;
+}
+
+// One widget per page; called again whenever another report is opened.
+void PreviewWindow::createPages() {
+    qDeleteAll(m_pages);
+    m_pages.clear();
+    for (int i = 0; i < m_report.pages.size(); ++i) {
+        auto* page = new PreviewPageWidget(m_report, i, m_pageArea);
+        page->setZoom(m_zoom);
+        page->show();
+        m_pages.append(page);
+    }
+    m_thumbnailModel->reload();
+    m_pageBox->setRange(1, qMax(1, int(m_report.pages.size())));
+    m_pageBox->setSuffix(QStringLiteral(" من %1").arg(m_report.pages.size()));
+    m_lastHit.reset();
+    m_currentPage = 0;
+    layoutPages();
+    goToPage(0);
+}
+
+// The pages one under the other, centred, with a gap around each.
+void PreviewWindow::layoutPages() {
+    int width = 0;
+    for (PreviewPageWidget* page : std::as_const(m_pages))
+        width = qMax(width, page->width());
+    width += 2 * pageGap;
+    int y = pageGap;
+    for (PreviewPageWidget* page : std::as_const(m_pages)) {
+        page->move((width - page->width()) / 2, y);
+        y += page->height() + pageGap;
+    }
+    m_pageArea->setFixedSize(width, y);
+}
+
+void PreviewWindow::goToPage(int page) {
+    if (m_pages.isEmpty())
+        return;
+    m_currentPage = qBound(0, page, int(m_pages.size()) - 1);
+    m_movingToPage = true;
+    m_scrollArea->verticalScrollBar()->setValue(m_pages[m_currentPage]->y() - pageGap);
+    m_movingToPage = false;
+    showCurrentPage();
+}
+
+// Brings the page box and the thumbnails in line with the current page.
+void PreviewWindow::showCurrentPage() {
+    {
+        const QSignalBlocker blocker(m_pageBox);
+        m_pageBox->setValue(m_currentPage + 1);
+    }
+    const QModelIndex index = m_thumbnailModel->index(m_currentPage);
+    m_thumbnails->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_thumbnails->scrollTo(index);
+}
+
+// The page the user is reading while scrolling: the one across the upper third of the view.
+void PreviewWindow::followScrolling() {
+    if (m_movingToPage || m_pages.isEmpty())
+        return;
+    const int probe =
+        m_scrollArea->verticalScrollBar()->value() + m_scrollArea->viewport()->height() / 3;
+    int page = 0;
+    while (page + 1 < m_pages.size() && m_pages[page + 1]->y() <= probe)
+        ++page;
+    if (page != m_currentPage) {
+        m_currentPage = page;
+        showCurrentPage();
+    }
+}
+
+void PreviewWindow::setZoom(double zoom) {
+    m_zoom = qBound(zoomSteps.constFirst(), zoom, zoomSteps.constLast());
+    for (PreviewPageWidget* page : std::as_const(m_pages))
+        page->setZoom(m_zoom);
+    layoutPages();
+    m_zoomBox->setEditText(percent(m_zoom));
+    goToPage(m_currentPage);
+}
+
+void PreviewWindow::highlight(std::optional<TextHit> hit) {
+    for (PreviewPageWidget* page : std::as_const(m_pages))
+        page->setHighlight(std::nullopt);
+    if (!hit)
+        return;
+    PreviewPageWidget* page = m_pages[hit->page];
+    const QRectF box = m_report.pages[hit->page].texts[hit->text].rect;
+    page->setHighlight(box);
+    goToPage(hit->page);
+    const QRect shown = page->widgetRect(box).translated(page->pos());
+    m_movingToPage = true;
+    m_scrollArea->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 50,
+                                shown.height() / 2 + 50);
+    m_movingToPage = false;
+}
+
+void PreviewWindow::print() {
+    if (m_report.pages.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setCopyCount(1);
+    printer.setCollateCopies(true);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(1, int(m_report.pages.size()));
+    if (!m_dialogs.setUpPrinter(this, printer))
+        return;
+    PreparedReport chosen = m_report;
+    if (printer.printRange() == QPrinter::PageRange) {
+        const int from = qBound(1, printer.fromPage(), int(m_report.pages.size()));
+        const int to = qBound(from, printer.toPage(), int(m_report.pages.size()));
+        chosen.pages = m_report.pages.mid(from - 1, to - from + 1);
+    }
+    runWithProgress(QStringLiteral("جارٍ الطباعة..."), [&](const Progress& progress) {
+        printReport(chosen, printer, progress);
+    });
+}
+
+void PreviewWindow::openReport() {
+    const QString fileName =
+        m_dialogs.openFileName(this, QStringLiteral("فتح تقرير محفوظ"), savedReportFilter);
+    if (fileName.isEmpty())
+        return;
+    m_report = PreparedReport::load(fileName); // a damaged file throws; the shown one stays
+    highlight(std::nullopt);
+    createPages();
+}
+
+void PreviewWindow::saveReport() {
+    const QString fileName =
+        m_dialogs.saveFileName(this, QStringLiteral("حفظ التقرير"), savedReportFilter);
+    if (!fileName.isEmpty())
+        m_report.save(fileName);
+}
+
+void PreviewWindow::exportPdf() {
+    const QString fileName =
+        m_dialogs.saveFileName(this, QStringLiteral("تصدير إلى ملف PDF"), pdfFilter);
+    if (fileName.isEmpty())
+        return;
+    runWithProgress(QStringLiteral("جارٍ التصدير إلى ملف PDF..."),
+                    [&](const Progress& progress) { writePdf(m_report, fileName, progress); });
+}
+
+void PreviewWindow::exportSpreadsheet() {
+    const QString fileName =
+        m_dialogs.saveFileName(this, QStringLiteral("تصدير إلى مصنف Excel"), spreadsheetFilter);
+    if (fileName.isEmpty())
+        return;
+    runWithProgress(QStringLiteral("جارٍ التصدير إلى مصنف Excel..."),
+                    [&](const Progress& progress) { writeXlsx(m_report, fileName, progress); });
+}
+
+void PreviewWindow::showFindBar() {
+    m_findBar->show();
+    m_findEdit->setFocus();
+    m_findEdit->selectAll();
+}
+
+// Finds the search text after the last hit, or from the current page for a new search.
+void PreviewWindow::findNext() {
+    if (m_findEdit->text().isEmpty())
+        return;
+    const TextHit from = m_lastHit ? TextHit{m_lastHit->page, m_lastHit->text + 1}
+                                   : TextHit{m_currentPage, 0};
+    m_lastHit = findText(m_report, m_findEdit->text(), from);
+    highlight(m_lastHit);
+    if (!m_lastHit)
+        m_interaction.inform(QStringLiteral("لم يُعثر على النص المطلوب."));
+}
+
+void PreviewWindow::zoomIn() {
+    auto step = std::find_if(zoomSteps.cbegin(), zoomSteps.cend(),
+                             [this](double z) { return z > m_zoom + 0.001; });
+    setZoom(step == zoomSteps.cend() ? zoomSteps.constLast() : *step);
+}
+
+void PreviewWindow::zoomOut() {
+    auto step = std::find_if(zoomSteps.crbegin(), zoomSteps.crend(),
+                             [this](double z) { return z < m_zoom - 0.001; });
+    setZoom(step == zoomSteps.crend() ? zoomSteps.constFirst() : *step);
+}
+
+void PreviewWindow::zoomWholePage() {
+    if (m_pages.isEmpty())
+        return;
+    const QSize page = m_pages[m_currentPage]->size() / m_zoom;
+    const QSize room = m_scrollArea->viewport()->size() - QSize(2 * pageGap, 2 * pageGap);
+    setZoom(qMin(double(room.width()) / page.width(), double(room.height()) / page.height()));
+}
+
+void PreviewWindow::zoomPageWidth() {
+    if (m_pages.isEmpty())
+        return;
+    const double pageWidth = m_pages[m_currentPage]->width() / m_zoom;
+    const int room = m_scrollArea->viewport()->width() - 2 * pageGap;
+    setZoom(room / pageWidth);
+}
+
+// A chosen entry of the zoom box, or a percentage typed into it.
+void PreviewWindow::applyZoomBox() {
+    const QString text = m_zoomBox->currentText();
+    const int item = m_zoomBox->findText(text);
+    const double entry = item >= 0 ? m_zoomBox->itemData(item).toDouble() : 0.0;
+    bool typed = false;
+    const double typedPercent = QString(text).remove(QLatin1Char('%')).trimmed().toDouble(&typed);
+    if (entry == pageWidthEntry)
+        zoomPageWidth();
+    else if (entry == wholePageEntry)
+        zoomWholePage();
+    else if (entry > 0.0)
+        setZoom(entry);
+    else if (typed && typedPercent > 0.0)
+        setZoom(typedPercent / 100.0);
+    else
+        m_zoomBox->setEditText(percent(m_zoom)); // not a zoom: show the one in force
+}
+
+void PreviewWindow::toggleFullScreen() {
+    if (isFullScreen())
+        showMaximized();
+    else
+        showFullScreen();
+}
+
+void PreviewWindow::toggleThumbnails() {
+    m_thumbnails->setVisible(m_thumbnails->isHidden());
+}
+
+void PreviewWindow::pageSettings() {
+    if (m_report.pages.isEmpty())
+        return;
+    const std::optional<QMarginsF> margins =
+        m_dialogs.margins(this, m_report.pages[m_currentPage].margins);
+    if (!margins)
+        return;
+    moveToMargins(m_report, *margins);
+    for (PreviewPageWidget* page : std::as_const(m_pages))
+        page->update();
+    m_thumbnailModel->reload();
+    showCurrentPage();
+}
+
+void PreviewWindow::firstPage() {
+    goToPage(0);
+}
+
+void PreviewWindow::previousPage() {
+    goToPage(m_currentPage - 1);
+}
+
+void PreviewWindow::nextPage() {
+    goToPage(m_currentPage + 1);
+}
+
+void PreviewWindow::lastPage() {
+    goToPage(int(m_pages.size()) - 1);
+}
+
+void showPreview(const PreparedReport& report, Interaction& interaction, QWidget* parent) {
+    PreviewWindow preview(report, interaction, parent);
+    preview.exec();
+}
+
+} // namespace hirasa::reports

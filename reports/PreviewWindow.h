@@ -1,0 +1,107 @@
+#pragma once
+
+#include "reports/PreparedReport.h"
+#include "reports/PreviewDialogs.h"
+#include "reports/PreviewSearch.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QListView;
+class QScrollArea;
+class QSpinBox;
+class QToolBar;
+class QWidget;
+
+namespace hirasa {
+class Interaction;
+}
+
+namespace hirasa::reports {
+
+class PreviewPageWidget;
+class PreviewThumbnailModel;
+
+// The preview of a prepared report: its pages one under the other at a zoom, with a list of
+// page thumbnails beside them, and a toolbar to print, save and open prepared reports, export
+// to PDF and to a spreadsheet, find text, zoom, set the margins and move between pages.
+// Failures of an action are shown through `interaction`; the window stays open.
+class PreviewWindow : public QDialog {
+    Q_OBJECT
+public:
+    PreviewWindow(const PreparedReport& report, Interaction& interaction,
+                  QWidget* parent = nullptr);
+    ~PreviewWindow() override;
+
+    // The dialogs the toolbar opens; tests answer them in the user's place.
+    void setDialogs(PreviewDialogs dialogs) { m_dialogs = std::move(dialogs); }
+
+    const PreparedReport& report() const { return m_report; }
+    int currentPage() const { return m_currentPage; } // from 0
+    double zoom() const { return m_zoom; }            // 1.0 is the page's real size
+
+    void goToPage(int page);
+    void setZoom(double zoom);
+
+private:
+    QAction* addToolAction(const QString& name, const QString& icon, const QString& text,
+                           const QList<QKeySequence>& keys, void (PreviewWindow::*handler)());
+    void guarded(void (PreviewWindow::*handler)()) noexcept;
+    void runWithProgress(const QString& label, const std::function<void(const Progress&)>& work);
+    QWidget* createFindBar();
+    QComboBox* createZoomBox();
+    QSpinBox* createPageBox();
+    void createPages();
+    void layoutPages();
+    void showCurrentPage();
+    void followScrolling();
+    void highlight(std::optional<TextHit> hit);
+
+    void print();
+    void openReport();
+    void saveReport();
+    void exportPdf();
+    void exportSpreadsheet();
+    void showFindBar();
+    void findNext();
+    void zoomIn();
+    void zoomOut();
+    void zoomWholePage();
+    void zoomPageWidth();
+    void applyZoomBox();
+    void toggleFullScreen();
+    void toggleThumbnails();
+    void pageSettings();
+    void firstPage();
+    void previousPage();
+    void nextPage();
+    void lastPage();
+
+    PreparedReport m_report;
+    Interaction& m_interaction;
+    PreviewDialogs m_dialogs;
+    int m_currentPage = 0;
+    double m_zoom = 1.0;
+    std::optional<TextHit> m_lastHit;
+    bool m_movingToPage = false; // scrolling done by the window, not by the user
+
+    QToolBar* m_toolBar;
+    QWidget* m_findBar;
+    QLineEdit* m_findEdit;
+    QComboBox* m_zoomBox;
+    QSpinBox* m_pageBox;
+    QListView* m_thumbnails;
+    PreviewThumbnailModel* m_thumbnailModel;
+    QScrollArea* m_scrollArea;
+    QWidget* m_pageArea;
+    QList<PreviewPageWidget*> m_pages;
+};
+
+// Shows `report` in a modal, maximized preview and returns when the user closes it.
+void showPreview(const PreparedReport& report, Interaction& interaction, QWidget* parent);
+
+} // namespace hirasa::reports

@@ -1,0 +1,253 @@
+#include "reports/XlsxExport.h"
+
+#include "data/Values.h"
+#include "reports/ReportError.h"
+#include "reports/SaveFile.h"
+#include "reports/XlsxGrid.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+namespace hirasa::reports {
+
+namespace {
+
+constexpr double mmPerInch = 25.4;
+
+// Excel's column width unit: characters of the default font (7 pixels, plus 5 of padding).
+double columnWidthUnits(double mm) {
+    const double pixels = mm / mmPerInch * 96.0;
+    return pixels <= 12.0 ? pixels / 12.0 : (pixels - 5.0) / 7.0;
+}
+
+double rowHeightPoints(double mm) {
+    return mm / mmPerInch * 72.0;
+}
+
+// The system's short date format in Excel's notation ("dd/MM/yyyy" -> "dd\/mm\/yyyy").
+QByteArray excelDateFormat() {
+    QString qt = values::shortDateFormat();
+    if (!qt.contains(QLatin1String("yyyy")))
+        qt.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    QString excel;
+    for (const QChar c : qt) {
+        if (c == QLatin1Char('M'))
+            excel += QLatin1Char('m');
+        else if (c == QLatin1Char('d') || c == QLatin1Char('y'))
+            excel += c;
+        else
+            excel += QLatin1Char('\\') + c;
+    }
+    return excel.toUtf8();
+}
+
+// Excel's serial day number; dates before March 1900 fall on Excel's invented 29 Feb 1900.
+std::optional<double> excelSerial(const QDate& d) {
+    if (d < QDate(1900, 3, 1))
+        return std::nullopt;
+    return double(QDate(1899, 12, 30).daysTo(d));
+}
+
+lxw_format_borders borderStyle(double widthMm, bool dashDotDot) {
+    const bool medium = widthMm > 0.3;
+    if (dashDotDot)
+        return medium ? LXW_BORDER_MEDIUM_DASH_DOT_DOT : LXW_BORDER_DASH_DOT_DOT;
+    return medium ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN;
+}
+
+[[noreturn]] void failExport(lxw_error error) {
+    throw ReportError(
+        QStringLiteral("تعذر إنشاء ملف Excel: %1").arg(QString::fromUtf8(lxw_strerror(error))));
+}
+
+void check(lxw_error error) {
+    if (error != LXW_NO_ERROR)
+        failExport(error);
+}
+
+class WorkbookWriter {
+public:
+    WorkbookWriter(const QString& path, const QString& tempDir)
+        : m_tempDir(tempDir.toLocal8Bit()) {
+        lxw_workbook_options options{};
+        options.tmpdir = m_tempDir.data();
+        m_workbook = workbook_new_opt(path.toLocal8Bit().constData(), &options);
+        if (!m_workbook)
+            throw ReportError(QStringLiteral("تعذر إنشاء ملف Excel"));
+        m_sheet = workbook_add_worksheet(m_workbook, nullptr);
+        m_dateFormat = excelDateFormat();
+    }
+    ~WorkbookWriter() {
+        if (m_workbook)
+            workbook_close(m_workbook); // only after a failure: frees what was built
+    }
+    WorkbookWriter(const WorkbookWriter&) = delete;
+    WorkbookWriter& operator=(const WorkbookWriter&) = delete;
+
+    void write(const PreparedReport& report, const Progress& progress) {
+        setUpPages(report);
+        const XlsxGrid grid(report);
+        for (int c = 0; c < grid.columnWidths().size(); ++c)
+            check(worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c),
+                                       columnWidthUnits(grid.columnWidths()[c]), nullptr));
+        for (int r = 0; r < grid.rowHeights().size(); ++r)
+            check(worksheet_set_row(m_sheet, lxw_row_t(r), rowHeightPoints(grid.rowHeights()[r]),
+                                    nullptr));
+        setPageBreaks(grid.pageFirstRows());
+
+        int page = 0;
+        const int pages = int(grid.pageFirstRows().size());
+        for (const XlsxGrid::Placed& placed : grid.texts()) {
+            while (page + 1 < pages && placed.range.firstRow >= grid.pageFirstRows()[page + 1]) {
+                ++page;
+                if (progress)
+                    progress(page, pages);
+            }
+            writeText(*placed.box, placed.range);
+        }
+        for (const XlsxGrid::Rule& rule : grid.rules())
+            writeRule(*rule.line, rule.range);
+
+        const lxw_error closed = workbook_close(m_workbook);
+        m_workbook = nullptr;
+        check(closed);
+        if (progress)
+            progress(pages, pages);
+    }
+
+private:
+    void setUpPages(const PreparedReport& report) {
+        worksheet_right_to_left(m_sheet);
+        worksheet_set_paper(m_sheet, 9); // A4
+        if (report.pages.isEmpty())
+            return;
+        const PreparedPage& first = report.pages.front();
+        if (first.orientation == QPageLayout::Landscape)
+            worksheet_set_landscape(m_sheet);
+        else
+            worksheet_set_portrait(m_sheet);
+        const QMarginsF& m = first.margins;
+        worksheet_set_margins(m_sheet, m.left() / mmPerInch, m.right() / mmPerInch,
+                              m.top() / mmPerInch, m.bottom() / mmPerInch);
+    }
+
+    void setPageBreaks(const QList<int>& pageFirstRows) {
+        // Excel keeps at most LXW_BREAKS_MAX manual breaks; later pages break by height.
+        std::vector<lxw_row_t> breaks;
+        for (int i = 1; i < pageFirstRows.size() && breaks.size() < LXW_BREAKS_MAX; ++i)
+            breaks.push_back(lxw_row_t(pageFirstRows[i]));
+        if (breaks.empty())
+            return;
+        breaks.push_back(0);
+        check(worksheet_set_h_pagebreaks(m_sheet, breaks.data()));
+    }
+
+    void writeText(const TextBox& box, const XlsxGrid::Range& r) {
+        std::optional<double> number;
+        bool isDate = false;
+        if (box.value.typeId() == QMetaType::QDate) {
+            number = excelSerial(box.value.toDate());
+            isDate = number.has_value();
+        } else if (box.value.isValid()) {
+            number = box.value.toDouble();
+        }
+        lxw_format* format = textFormat(box, isDate);
+        const QByteArray text = box.text.toUtf8();
+        const auto row = lxw_row_t(r.firstRow);
+        const auto column = lxw_col_t(r.firstColumn);
+        if (!r.isSingleCell())
+            check(worksheet_merge_range(m_sheet, row, column, lxw_row_t(r.lastRow),
+                                        lxw_col_t(r.lastColumn), "", format));
+        if (number)
+            check(worksheet_write_number(m_sheet, row, column, *number, format));
+        else if (!text.isEmpty())
+            check(worksheet_write_string(m_sheet, row, column, text.constData(), format));
+        else if (r.isSingleCell())
+            check(worksheet_write_blank(m_sheet, row, column, format));
+    }
+
+    void writeRule(const Line& line, const XlsxGrid::Range& r) {
+        const QByteArray key =
+            "rule" + QByteArray::number(line.width) + QByteArray::number(int(line.style));
+        lxw_format*& format = m_formats[key];
+        if (!format) {
+            format = workbook_add_format(m_workbook);
+            format_set_top(format, borderStyle(line.width, line.style == LineStyle::DashDotDot));
+        }
+        if (r.isSingleCell())
+            check(worksheet_write_blank(m_sheet, lxw_row_t(r.firstRow), lxw_col_t(r.firstColumn),
+                                        format));
+        else
+            check(worksheet_merge_range(m_sheet, lxw_row_t(r.firstRow), lxw_col_t(r.firstColumn),
+                                        lxw_row_t(r.lastRow), lxw_col_t(r.lastColumn), "", format));
+    }
+
+    lxw_format* textFormat(const TextBox& box, bool isDate) {
+        const QByteArray key =
+            QByteArray::number(box.fontSize) + '/' + QByteArray::number(box.bold) + '/' +
+            QByteArray::number(box.alignment.toInt()) + '/' + QByteArray::number(box.rightToLeft) +
+            '/' + QByteArray::number(box.frameSides) + '/' + QByteArray::number(box.frameWidth) +
+            '/' + QByteArray::number(int(box.fill)) + '/' + QByteArray::number(isDate);
+        lxw_format*& format = m_formats[key];
+        if (format)
+            return format;
+        format = workbook_add_format(m_workbook);
+        format_set_font_name(format, "Arial");
+        format_set_font_size(format, box.fontSize);
+        if (box.bold)
+            format_set_bold(format);
+        format_set_text_wrap(format);
+        format_set_align(format, box.alignment & Qt::AlignLeft    ? LXW_ALIGN_LEFT
+                                 : box.alignment & Qt::AlignRight ? LXW_ALIGN_RIGHT
+                                                                  : LXW_ALIGN_CENTER);
+        format_set_align(format, box.alignment & Qt::AlignTop      ? LXW_ALIGN_VERTICAL_TOP
+                                 : box.alignment & Qt::AlignBottom ? LXW_ALIGN_VERTICAL_BOTTOM
+                                                                   : LXW_ALIGN_VERTICAL_CENTER);
+        if (box.rightToLeft)
+            format_set_reading_order(format, 2);
+        const uint8_t border = borderStyle(box.frameWidth, false);
+        if (box.frameSides & TopSide)
+            format_set_top(format, border);
+        if (box.frameSides & BottomSide)
+            format_set_bottom(format, border);
+        if (box.frameSides & LeftSide)
+            format_set_left(format, border);
+        if (box.frameSides & RightSide)
+            format_set_right(format, border);
+        if (box.fill != Fill::None) {
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            format_set_bg_color(format, LXW_COLOR_SILVER);
+        }
+        if (isDate)
+            format_set_num_format(format, m_dateFormat.constData());
+        return format;
+    }
+
+    QByteArray m_tempDir;
+    QByteArray m_dateFormat;
+    lxw_workbook* m_workbook = nullptr;
+    lxw_worksheet* m_sheet = nullptr;
+    QHash<QByteArray, lxw_format*> m_formats;
+};
+
+} // namespace
+
+void writeXlsx(const PreparedReport& report, const QString& fileName, const Progress& progress) {
+    // libxlsxwriter writes to a file name of its own: build the workbook in a temporary
+    // folder, then move it in through QSaveFile.
+    QTemporaryDir temp;
+    if (!temp.isValid())
+        throw ReportError(QStringLiteral("تعذر إنشاء مجلد مؤقت: %1").arg(temp.errorString()));
+    const QString built = temp.filePath(QStringLiteral("report.xlsx"));
+    WorkbookWriter(built, temp.path()).write(report, progress);
+
+    QFile file(built);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("تعذر إنشاء ملف Excel: %1").arg(file.errorString()));
+    writeFileSafely(fileName, file.readAll());
+}
+
+} // namespace hirasa::reports

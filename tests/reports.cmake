@@ -1,0 +1,2 @@
+hirasa_add_test(tst_preparedreport LIBS hirasa_reports)
+hirasa_add_test(tst_generalschedule LIBS hirasa_reports)

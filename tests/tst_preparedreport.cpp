@@ -1,0 +1,149 @@
+#include "reports/PreparedReport.h"
+#include "reports/ReportError.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <limits>
+
+using namespace hirasa::reports;
+
+class tst_PreparedReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void savedReportReadsBackEqual();
+    void damagedFileIsRefused_data();
+    void damagedFileIsRefused();
+
+private:
+    static PreparedReport sample();
+    static QByteArray fileAround(const QByteArray& payload, quint16 version = 1);
+};
+
+PreparedReport tst_PreparedReport::sample() {
+    PreparedReport report;
+    report.name = QStringLiteral("frxReport4");
+    PreparedPage page;
+    page.size = QSizeF(297.0, 210.0);
+    page.orientation = QPageLayout::Landscape;
+    page.margins = QMarginsF(10.0, 5.0, 10.0, 5.0);
+    TextBox heading;
+    heading.name = QStringLiteral("Memo1");
+    heading.rect = QRectF(43.0, 22.0, 211.0, 9.0);
+    heading.text = QStringLiteral("الجدول - 2023/2024");
+    heading.fontSize = 20.0;
+    heading.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    heading.frameSides = BottomSide;
+    TextBox cell;
+    cell.name = QStringLiteral("TableCell14");
+    cell.rect = QRectF(249.8, 39.3, 34.6, 6.0);
+    cell.text = QStringLiteral("02/06/2024");
+    cell.value = QDate(2024, 6, 2);
+    cell.rightToLeft = true;
+    cell.frameSides = AllSides;
+    cell.fill = Fill::SilverGradient;
+    TextBox number = cell;
+    number.value = 7;
+    number.bold = false;
+    TextBox real = cell;
+    real.value = 2.5;
+    page.texts = {heading, cell, number, real};
+    page.lines = {Line{QStringLiteral("Line1"), QPointF(13.0, 41.0), QPointF(284.0, 41.0), 0.53,
+                       LineStyle::DashDotDot}};
+    report.pages = {page, PreparedPage()};
+    return report;
+}
+
+QByteArray tst_PreparedReport::fileAround(const QByteArray& payload, quint16 version) {
+    const QByteArray packed = qCompress(payload);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint32(0x48525052) << version << packed
+        << QCryptographicHash::hash(packed, QCryptographicHash::Sha256);
+    return bytes;
+}
+
+void tst_PreparedReport::savedReportReadsBackEqual() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.hrp"));
+    const PreparedReport report = sample();
+    report.save(file);
+    QCOMPARE(PreparedReport::load(file), report);
+    // Saving again replaces the file.
+    PreparedReport shorter = report;
+    shorter.pages.removeLast();
+    shorter.save(file);
+    QCOMPARE(PreparedReport::load(file), shorter);
+}
+
+void tst_PreparedReport::damagedFileIsRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected"); // part of the message
+
+    const QString foreign = QStringLiteral("ليس تقريرا");
+    const QString damaged = QStringLiteral("تالف");
+    const QByteArray good = sample().toBytes();
+
+    QTest::newRow("empty file") << QByteArray() << foreign;
+    QTest::newRow("another kind of file") << QByteArray("%PDF-1.6\n%...") << foreign;
+    QTest::newRow("cut short") << good.left(good.size() / 2) << damaged;
+    QByteArray flipped = good;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x20);
+    QTest::newRow("one byte changed") << flipped << damaged;
+    QTest::newRow("bytes after the end") << good + QByteArray("xyz") << damaged;
+    QByteArray newer = good;
+    newer[5] = char(2); // the version follows the four bytes of the magic number
+    QTest::newRow("newer format") << newer << QStringLiteral("أحدث");
+
+    // Sound checksums around contents that lie: the reader must check every count and value.
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << QStringLiteral("frxReport4") << quint32(0xFFFFFFF0);
+    }
+    QTest::newRow("page count beyond the contents") << fileAround(payload) << damaged;
+    payload.clear();
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << QStringLiteral("frxReport4") << quint32(1)
+            << std::numeric_limits<double>::quiet_NaN() << 210.0 << quint8(0) << 10.0 << 10.0
+            << 10.0 << 10.0 << quint32(0) << quint32(0);
+    }
+    QTest::newRow("page width not a number") << fileAround(payload) << damaged;
+    payload.clear();
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << QStringLiteral("frxReport4") << quint32(1) << 297.0 << 210.0 << quint8(9);
+    }
+    QTest::newRow("unknown orientation") << fileAround(payload) << damaged;
+}
+
+void tst_PreparedReport::damagedFileIsRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.hrp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    try {
+        PreparedReport::load(path);
+        QFAIL("a damaged file was read");
+    } catch (const ReportError& e) {
+        QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_PreparedReport)
+#include "tst_preparedreport.moc"
