@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextLayout>
 #include <QTextOption>
 
 namespace hirasa::reports {
@@ -58,16 +59,49 @@ private:
         m_painter.fillRect(r, gradient);
     }
 
+    // Lines are spaced and placed by the report font's own metrics (Arial, or Liberation Sans
+    // with the same metrics), not by the taller ones of the Arabic fallback, so a line of
+    // Arabic sits in its box as it would in Arial. What does not fit in the box is cut off.
     void paintText(const TextBox& box, const QRectF& r) {
-        m_painter.setFont(font(box.fontSize, box.bold));
-        m_painter.setPen(Qt::black);
-        QTextOption option(box.alignment | Qt::AlignAbsolute);
-        option.setTextDirection(box.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        option.setWrapMode(QTextOption::WordWrap);
+        const QFont& f = font(box.fontSize, box.bold);
         const QRectF inner = r.adjusted(textInsetX * m_pixelsPerMm, textInsetY * m_pixelsPerMm,
                                         -textInsetX * m_pixelsPerMm, -textInsetY * m_pixelsPerMm);
-        // drawText clips to the rectangle by itself when the text does not fit.
-        m_painter.drawText(inner, box.text, option);
+        QTextLayout layout(box.text, f, m_painter.device());
+        QTextOption option((box.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
+        option.setTextDirection(box.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QList<QTextLine> lines;
+        bool tooWide = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(inner.width());
+            tooWide = tooWide || line.naturalTextWidth() > inner.width();
+            lines.append(line);
+        }
+        layout.endLayout();
+
+        const QFontMetricsF metrics(f, m_painter.device());
+        const double height = lines.size() * metrics.height();
+        double top = 0.0;
+        if (box.alignment & Qt::AlignBottom)
+            top = inner.height() - height;
+        else if (!(box.alignment & Qt::AlignTop))
+            top = (inner.height() - height) / 2.0;
+        for (int i = 0; i < lines.size(); ++i) {
+            const double baseline = top + i * metrics.height() + metrics.ascent();
+            lines[i].setPosition(QPointF(0.0, baseline - lines[i].ascent()));
+        }
+
+        const bool clip = tooWide || top < 0.0 || top + height > inner.height();
+        if (clip) {
+            m_painter.save();
+            m_painter.setClipRect(r, Qt::IntersectClip);
+        }
+        m_painter.setPen(Qt::black);
+        layout.draw(&m_painter, inner.topLeft());
+        if (clip)
+            m_painter.restore();
     }
 
     void paintFrame(const TextBox& box, const QRectF& r) {

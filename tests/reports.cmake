@@ -1,2 +1,3 @@
 hirasa_add_test(tst_preparedreport LIBS hirasa_reports)
 hirasa_add_test(tst_generalschedule LIBS hirasa_reports)
+hirasa_add_test(tst_pagepainter LIBS hirasa_reports)
