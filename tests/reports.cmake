@@ -1,3 +1,4 @@
 hirasa_add_test(tst_preparedreport LIBS hirasa_reports)
 hirasa_add_test(tst_generalschedule LIBS hirasa_reports)
 hirasa_add_test(tst_pagepainter LIBS hirasa_reports)
+hirasa_add_test(tst_xlsxexport LIBS hirasa_reports)
