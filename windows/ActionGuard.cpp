@@ -3,20 +3,21 @@
 #include "data/DatabaseError.h"
 #include "data/Interaction.h"
 
-#include <QString>
-#include <exception>
-
 namespace hirasa {
+
+QString ActionGuard::describe(const std::exception& failure) {
+    if (const auto* databaseError = dynamic_cast<const DatabaseError*>(&failure))
+        return databaseError->message();
+    return QString::fromUtf8(failure.what());
+}
 
 bool ActionGuard::run(const std::function<void()>& action) const noexcept {
     QString failure;
     try {
         action();
         return true;
-    } catch (const DatabaseError& e) {
-        failure = e.message();
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = describe(e);
     } catch (...) {
         failure = QStringLiteral("لم تتم العملية"); // a failure without a text of its own
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <exception>
 #include <functional>
 
 namespace hirasa {
@@ -17,6 +19,9 @@ public:
 
     // True when the action ran to its end, false when it failed (and was reported).
     bool run(const std::function<void()>& action) const noexcept;
+
+    // The text a failure is shown with: the engine's or our own message as it stands.
+    static QString describe(const std::exception& failure);
 
 private:
     Interaction& m_interaction;
