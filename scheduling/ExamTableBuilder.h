@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/Statement.h"
+
+#include <QStringList>
+
+namespace hirasa {
+
+class Interaction;
+class Tconn;
+
+struct ExamTableCounts {
+    int examRows = 0;
+    int sections = 0;
+};
+
+// Expands the timetable of every level into one exam row per timetable row and class section,
+// and refills the room mapping with one room-less row per class section.
+class ExamTableBuilder {
+public:
+    ExamTableBuilder(Tconn& conn, Interaction& interaction);
+
+    // Rebuilds Papers and Fixed_Room_Mapping in one transaction, re-reads the datasets that
+    // show them and reports both counts. A failure, or a section name too long for
+    // Papers.ClassName, throws and leaves both tables as they were.
+    ExamTableCounts populatePapersTable();
+
+    // "L" for one section, "L -  1" .. "L -  n" for more, none for a count of 0 or less.
+    static QStringList sectionNames(const QString& level, int sectionCount);
+
+private:
+    QStringList sectionsOf(const QString& level);
+
+    Tconn& m_conn;
+    Interaction& m_interaction;
+    Statement m_sectionCount;
+    int m_maxSectionNameLength;
+};
+
+} // namespace hirasa

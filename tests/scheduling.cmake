@@ -1,0 +1,2 @@
+hirasa_add_test(tst_examtablebuilder LIBS hirasa_scheduling)
+hirasa_add_test(tst_fairdistributor LIBS hirasa_scheduling)

@@ -1,0 +1,250 @@
+#include "data/DatabaseError.h"
+#include "data/Dataset.h"
+#include "data/Statement.h"
+#include "data/Tconn.h"
+#include "scheduling/ExamTableBuilder.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+using namespace hirasa;
+
+namespace {
+
+QString builtMessage(int rows, int sections) {
+    return QString::asprintf("تم تعبئة جدول الامتحانات بـ %d سجل، وتم تثبيت %d فوجاً في جدول  "
+                             "بانتظار التخصيص اليدوي للحجرات.",
+                             rows, sections);
+}
+
+// A database with levels and timetable rows, and a way to look at what the rebuild left.
+struct School {
+    test::TestDatabase db;
+    Tconn conn{db.settings};
+    test::RecordingInteraction ui;
+
+    void level(const QString& name, const QVariant& sections) {
+        Statement st(
+            conn.database(),
+            QStringLiteral("INSERT INTO Classes (ClassName, NumberOfSections) VALUES (:n, :s)"));
+        st.bindText(QStringLiteral("n"), name);
+        st.bindValue(QStringLiteral("s"), sections);
+        st.execute();
+    }
+    void timetableRow(const QString& level, const QString& subject = QStringLiteral("Maths"),
+                      const QVariant& date = QDate(2025, 6, 10), const QVariant& proctors = 2) {
+        Statement st(conn.database(),
+                     QStringLiteral("INSERT INTO Papers_Schedule_Template (ClassName, SubjectName, "
+                                    "ExamDate, TimeSlot, RequiredProctors) VALUES (:c, :s, :d, "
+                                    "'08:00', :p)"));
+        st.bindText(QStringLiteral("c"), level);
+        st.bindText(QStringLiteral("s"), subject);
+        st.bindValue(QStringLiteral("d"), date);
+        st.bindValue(QStringLiteral("p"), proctors);
+        st.execute();
+    }
+    QStringList column(const QString& sql) {
+        Statement st(conn.database(), sql);
+        QStringList values;
+        while (st.next())
+            values << st.value(0).toString();
+        return values;
+    }
+    QStringList examSections() {
+        return column(QStringLiteral("SELECT ClassName FROM Papers ORDER BY ExamID"));
+    }
+    QStringList roomSections() {
+        return column(
+            QStringLiteral("SELECT ClassName FROM Fixed_Room_Mapping ORDER BY ClassName"));
+    }
+    QStringList everything() {
+        return column(QStringLiteral(
+                   "SELECT ExamID || '|' || ClassName || '|' || ifnull(sal_n, '-') FROM Papers")) +
+               column(QStringLiteral(
+                   "SELECT ClassName || '|' || ifnull(RoomID, '-') FROM Fixed_Room_Mapping"));
+    }
+    ExamTableCounts rebuild() { return ExamTableBuilder(conn, ui).populatePapersTable(); }
+};
+
+} // namespace
+
+class tst_ExamTableBuilder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rebuild_data();
+    void rebuild();
+    void copiesTimetableValuesWithNullRules();
+    void rereadsAssignmentsAndLeavesScheduleAlone();
+    void sectionNameWidth_data();
+    void sectionNameWidth();
+    void failurePartWayChangesNothing();
+};
+
+void tst_ExamTableBuilder::rebuild_data() {
+    QTest::addColumn<QStringList>("levels"); // name:sections, "null" for an empty count
+    QTest::addColumn<QStringList>("timetable");
+    QTest::addColumn<QStringList>("exams");
+    QTest::addColumn<QStringList>("rooms");
+
+    const QStringList b3{QStringLiteral("B -  1"), QStringLiteral("B -  2"),
+                         QStringLiteral("B -  3")};
+    QTest::newRow("empty timetable")
+        << QStringList{"A:2"} << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("one section keeps the level name")
+        << QStringList{"A:1"} << QStringList{"A"} << QStringList{"A"} << QStringList{"A"};
+    QTest::newRow("three sections, two timetable rows")
+        << QStringList{"B:3"} << QStringList{"B", "B"} << b3 + b3 << b3;
+    QTest::newRow("zero sections")
+        << QStringList{"C:0"} << QStringList{"C"} << QStringList{} << QStringList{};
+    QTest::newRow("negative sections")
+        << QStringList{"C:-2"} << QStringList{"C"} << QStringList{} << QStringList{};
+    QTest::newRow("empty section count")
+        << QStringList{"C:null"} << QStringList{"C"} << QStringList{} << QStringList{};
+    QTest::newRow("level missing from Classes counts as one section")
+        << QStringList{} << QStringList{"D"} << QStringList{"D"} << QStringList{"D"};
+    QTest::newRow("duplicate level name: the first row decides")
+        << QStringList{"E:2", "E:3"} << QStringList{"E"} << QStringList{"E -  1", "E -  2"}
+        << QStringList{"E -  1", "E -  2"};
+    QTest::newRow("levels without timetable get no room")
+        << QStringList{"A:1", "B:3", "F:4"} << QStringList{"B", "A", "B"}
+        << b3 + QStringList{"A"} + b3 << QStringList{"A"} + b3;
+    QTest::newRow("ten sections number without leading zeros")
+        << QStringList{"G:10"} << QStringList{"G"}
+        << QStringList{"G -  1", "G -  2", "G -  3", "G -  4", "G -  5",
+                       "G -  6", "G -  7", "G -  8", "G -  9", "G -  10"}
+        << QStringList{"G -  1", "G -  10", "G -  2", "G -  3", "G -  4",
+                       "G -  5", "G -  6",  "G -  7", "G -  8", "G -  9"};
+}
+
+void tst_ExamTableBuilder::rebuild() {
+    QFETCH(QStringList, levels);
+    QFETCH(QStringList, timetable);
+    QFETCH(QStringList, exams);
+    QFETCH(QStringList, rooms);
+
+    School school;
+    for (const QString& l : levels) {
+        const QString count = l.section(u':', 1);
+        school.level(l.section(u':', 0, 0),
+                     count == u"null" ? QVariant() : QVariant(count.toInt()));
+    }
+    for (const QString& t : timetable)
+        school.timetableRow(t);
+    // Rows of an earlier rebuild are replaced, not added to.
+    school.rebuild();
+    const ExamTableCounts counts = school.rebuild();
+
+    QCOMPARE(school.examSections(), exams);
+    QCOMPARE(school.roomSections(), rooms);
+    QCOMPARE(counts.examRows, exams.size());
+    QCOMPARE(counts.sections, rooms.size());
+    QCOMPARE(school.ui.messages.last(), builtMessage(int(exams.size()), int(rooms.size())));
+    QCOMPARE(school.column(QStringLiteral(
+                 "SELECT count(*) FROM Fixed_Room_Mapping WHERE RoomID IS NOT NULL")),
+             QStringList{"0"});
+}
+
+void tst_ExamTableBuilder::copiesTimetableValuesWithNullRules() {
+    School school;
+    school.level(QStringLiteral("A"), 1);
+    school.timetableRow(QStringLiteral("A"), QStringLiteral("Physics"), QDate(2025, 6, 10), 3);
+    school.timetableRow(QStringLiteral("A"), QStringLiteral("Maths"), QVariant(), QVariant());
+    school.rebuild();
+    QCOMPARE(
+        school.column(QStringLiteral("SELECT Subject || '|' || ExamDate || '|' || TimeSlot || '|' "
+                                     "|| RequiredProctors || '|' || ifnull(sal_n, 'null') "
+                                     "FROM Papers ORDER BY ExamID")),
+        (QStringList{"Physics|2025-06-10|08:00|3|null", "Maths|1899-12-30|08:00|0|null"}));
+}
+
+void tst_ExamTableBuilder::rereadsAssignmentsAndLeavesScheduleAlone() {
+    School school;
+    school.level(QStringLiteral("A"), 1);
+    school.timetableRow(QStringLiteral("A"));
+    school.rebuild();
+    school.conn.database().exec(QStringLiteral(
+        "INSERT INTO Teachers (FullName) VALUES ('T'); "
+        "INSERT INTO Schedule (ExamID, TeacherID, Role) SELECT ExamID, 1, 'x' FROM Papers; "
+        "INSERT INTO Fixed_Room_Mapping (ClassName, RoomID) VALUES ('stale', 'R9');"));
+    school.conn.ABSQuery1->refresh();
+    school.conn.Tabsal->refresh();
+    QCOMPARE(school.conn.ABSQuery1->recordCount(), 1);
+
+    school.rebuild();
+    // The old duty points to an exam row that is gone: kept, but no longer shown.
+    QCOMPARE(school.column(QStringLiteral("SELECT count(*) FROM Schedule")), QStringList{"1"});
+    QCOMPARE(school.conn.ABSQuery1->recordCount(), 0);
+    QCOMPARE(school.conn.Tabsal->recordCount(), 1);
+    QCOMPARE(school.conn.Tabsal->textValue(QStringLiteral("ClassName")), QStringLiteral("A"));
+}
+
+void tst_ExamTableBuilder::sectionNameWidth_data() {
+    QTest::addColumn<int>("levelLength");
+    QTest::addColumn<int>("sections");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("50 characters, one section") << 50 << 1 << false;
+    QTest::newRow("45 characters, 9 sections: 50") << 45 << 9 << false;
+    QTest::newRow("45 characters, 10 sections: 51") << 45 << 10 << true;
+    QTest::newRow("46 characters, 2 sections: 51") << 46 << 2 << true;
+}
+
+void tst_ExamTableBuilder::sectionNameWidth() {
+    QFETCH(int, levelLength);
+    QFETCH(int, sections);
+    QFETCH(bool, refused);
+
+    School school;
+    school.level(QStringLiteral("A"), 2);
+    school.timetableRow(QStringLiteral("A"));
+    school.rebuild();
+    school.conn.database().exec(QStringLiteral("UPDATE Fixed_Room_Mapping SET RoomID = 'R1'"));
+    const QStringList before = school.everything();
+    const int messagesBefore = int(school.ui.messages.size());
+
+    const QString level = QString(levelLength, QChar(u'م'));
+    school.level(level, sections);
+    school.timetableRow(level);
+    if (!refused) {
+        QCOMPARE(school.rebuild().sections, 2 + sections);
+        return;
+    }
+    try {
+        school.rebuild();
+        QFAIL("a section name longer than Papers.ClassName was accepted");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(level), qPrintable(e.message()));
+        QVERIFY(e.message().contains(u"50"));
+    }
+    QCOMPARE(school.everything(), before);
+    QCOMPARE(school.ui.messages.size(), messagesBefore);
+}
+
+void tst_ExamTableBuilder::failurePartWayChangesNothing() {
+    School school;
+    school.level(QStringLiteral("A"), 1);
+    school.level(QStringLiteral("B"), 3);
+    school.timetableRow(QStringLiteral("A"));
+    school.rebuild();
+    school.conn.database().exec(QStringLiteral("UPDATE Fixed_Room_Mapping SET RoomID = 'R1'; "
+                                               "UPDATE Papers SET sal_n = 'R1'"));
+    const QStringList before = school.everything();
+
+    school.timetableRow(QStringLiteral("B"));
+    school.conn.database().exec(QStringLiteral(
+        "CREATE TRIGGER fail_second_section BEFORE INSERT ON Papers WHEN NEW.ClassName = 'B -  2' "
+        "BEGIN SELECT RAISE(ABORT, 'disk on fire'); END"));
+    try {
+        school.rebuild();
+        QFAIL("the failing insert went unnoticed");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(u"disk on fire"), qPrintable(e.message()));
+    }
+    QCOMPARE(school.everything(), before);
+    QCOMPARE(school.ui.messages.size(), 1); // only the first, successful rebuild reported
+}
+
+QTEST_GUILESS_MAIN(tst_ExamTableBuilder)
+#include "tst_examtablebuilder.moc"

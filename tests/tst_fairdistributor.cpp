@@ -1,0 +1,351 @@
+#include "data/DatabaseError.h"
+#include "data/Dataset.h"
+#include "data/Statement.h"
+#include "data/Tconn.h"
+#include "scheduling/FairDistributor.h"
+#include "scheduling/Weekdays.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+using namespace hirasa;
+
+namespace {
+
+const QString guard = QStringLiteral("حارس");
+const QString reserve = QStringLiteral("احتياط");
+const QDate tuesday(2025, 6, 10);
+
+QString primaryShortage(const char* subject, int slot, int required) {
+    return QString::asprintf(
+        "تنبيه: الامتحان [%s] لم يجد الحارس الأساسي رقم [%d] المطلوب. العدد الكلي المطلوب: %d",
+        subject, slot, required);
+}
+
+QString reserveShortage(const char* periodKey) {
+    return QString::asprintf("تنبيه: لم يتم العثور على أستاذ احتياطي متاح للفترة: %s.", periodKey);
+}
+
+// "examId:teacherId:role" of every duty, in the order they were given.
+using Duties = QStringList;
+
+struct School {
+    test::TestDatabase db;
+    Tconn conn{db.settings};
+    test::RecordingInteraction ui;
+
+    int teacher(const QString& specialty = QStringLiteral("Art"),
+                const QString& dayOff = QStringLiteral("none")) {
+        Statement st(conn.database(), QStringLiteral("INSERT INTO Teachers (FullName, Specialty, "
+                                                     "DayOff) VALUES (:n, :s, :d)"));
+        st.bindText(QStringLiteral("n"), QStringLiteral("Teacher %1").arg(++m_teachers));
+        st.bindText(QStringLiteral("s"), specialty);
+        st.bindText(QStringLiteral("d"), dayOff);
+        st.execute();
+        return int(conn.database().lastInsertRowId());
+    }
+    int exam(const QString& subject, const QDate& date, const QString& slot,
+             const QVariant& proctors = 1) {
+        Statement st(conn.database(),
+                     QStringLiteral("INSERT INTO Papers (ClassName, Subject, ExamDate, TimeSlot, "
+                                    "RequiredProctors) VALUES ('1AM', :s, :d, :t, :p)"));
+        st.bindText(QStringLiteral("s"), subject);
+        st.bindDate(QStringLiteral("d"), date);
+        st.bindText(QStringLiteral("t"), slot);
+        st.bindValue(QStringLiteral("p"), proctors);
+        st.execute();
+        return int(conn.database().lastInsertRowId());
+    }
+    void setReserves(const QVariant& perPeriod) {
+        Statement st(conn.database(), QStringLiteral("UPDATE profil SET resrv = :r"));
+        st.bindValue(QStringLiteral("r"), perPeriod);
+        st.execute();
+        conn.Tabprofil->refresh();
+    }
+    DistributionSummary distribute(quint32 seed = 1) {
+        return FairDistributor(conn, ui).distributeFairly(seed);
+    }
+    QStringList rows(const QString& sql) {
+        Statement st(conn.database(), sql);
+        QStringList result;
+        while (st.next()) {
+            QStringList fields;
+            for (int i = 0; i < st.columnCount(); ++i)
+                fields << st.value(i).toString();
+            result << fields.join(u':');
+        }
+        return result;
+    }
+    Duties duties() {
+        return rows(QStringLiteral("SELECT ExamID, TeacherID, Role FROM Schedule ORDER BY rowid"));
+    }
+    // Both counters of every teacher equal the duties Schedule holds for them.
+    void verifyCountersMatchDuties() {
+        Statement st(conn.database(),
+                     QStringLiteral("SELECT T.TeacherID FROM Teachers T WHERE T.UsageCount <> "
+                                    "(SELECT count(*) FROM Schedule S WHERE S.TeacherID = "
+                                    "T.TeacherID AND S.Role = :g) OR T.ReserveCount <> (SELECT "
+                                    "count(*) FROM Schedule S WHERE S.TeacherID = T.TeacherID "
+                                    "AND S.Role = :r)"));
+        st.bindText(QStringLiteral("g"), guard);
+        st.bindText(QStringLiteral("r"), reserve);
+        QVERIFY2(!st.next(), "a teacher's counters differ from their duties");
+    }
+
+private:
+    int m_teachers = 0;
+};
+
+QString duty(int exam, int teacher, const QString& role) {
+    return QStringLiteral("%1:%2:%3").arg(exam).arg(teacher).arg(role);
+}
+
+} // namespace
+
+class tst_FairDistributor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void threeTeachersOnePeriod();
+    void primariesGoToLeastUsedThenLowestId();
+    void tenOClockSortsBeforeNine();
+    void dayOff_data();
+    void dayOff();
+    void specialtyBarsPrimaryButNotReserveOfAnotherSubject();
+    void reserveScanStopsAboveTheLeastCount();
+    void shortages_data();
+    void shortages();
+    void timeSlotTexts_data();
+    void timeSlotTexts();
+    void failurePartWayKeepsThePreviousSchedule();
+};
+
+// Teachers 1..3, one reserve, one period with two exam rows needing one invigilator each.
+void tst_FairDistributor::threeTeachersOnePeriod() {
+    School school;
+    for (int i = 0; i < 3; ++i)
+        school.teacher();
+    school.setReserves(1);
+    const int first = school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("08:00"));
+    const int second = school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("08:00"));
+
+    QSet<int> reservesSeen;
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        school.distribute(seed);
+        const Duties duties = school.duties();
+        QCOMPARE(duties.size(), 3);
+        QCOMPARE(duties.at(0), duty(first, 1, guard));
+        const int reserveTeacher = duties.at(1).section(u':', 1, 1).toInt();
+        QCOMPARE(duties.at(1), duty(first, reserveTeacher, reserve));
+        QVERIFY(reserveTeacher == 2 || reserveTeacher == 3);
+        QCOMPARE(duties.at(2), duty(second, 5 - reserveTeacher, guard));
+        reservesSeen << reserveTeacher;
+    }
+    QCOMPARE(reservesSeen, (QSet<int>{2, 3}));
+    QVERIFY(school.ui.messages.isEmpty());
+    school.verifyCountersMatchDuties();
+    QCOMPARE(school.ui.busyOn, 40);
+    QCOMPARE(school.ui.busyOff, 40);
+    QCOMPARE(school.ui.eventPumps, 40 * 3); // once at the start, once per exam row
+
+    // The teachers' dataset shows the new counts.
+    school.conn.Teachers->first();
+    QCOMPARE(school.conn.Teachers->intValue(QStringLiteral("UsageCount")), 1);
+}
+
+void tst_FairDistributor::primariesGoToLeastUsedThenLowestId() {
+    School school;
+    for (int i = 0; i < 3; ++i)
+        school.teacher();
+    QList<int> exams;
+    for (int day = 0; day < 4; ++day)
+        exams << school.exam(QStringLiteral("Maths"), tuesday.addDays(day),
+                             QStringLiteral("08:00"));
+    // A counter left by an earlier run weighs nothing.
+    school.conn.database().exec(
+        QStringLiteral("UPDATE Teachers SET UsageCount = 9 WHERE TeacherID = 1"));
+
+    school.distribute();
+    QCOMPARE(school.duties(), (Duties{duty(exams[0], 1, guard), duty(exams[1], 2, guard),
+                                      duty(exams[2], 3, guard), duty(exams[3], 1, guard)}));
+    school.verifyCountersMatchDuties();
+}
+
+void tst_FairDistributor::tenOClockSortsBeforeNine() {
+    School school;
+    school.teacher();
+    school.teacher();
+    const int nine = school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("9:00"));
+    const int ten = school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("10:00"));
+    school.distribute();
+    QCOMPARE(school.duties(), (Duties{duty(ten, 1, guard), duty(nine, 2, guard)}));
+}
+
+void tst_FairDistributor::dayOff_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("dayName");
+    // The names as the teachers window offers them, Sunday first.
+    const QStringList names{QStringLiteral("الأحد"),    QStringLiteral("الاثنين"),
+                            QStringLiteral("الثلاثاء"), QStringLiteral("الأربعاء"),
+                            QStringLiteral("الخميس"),   QStringLiteral("الجمعة"),
+                            QStringLiteral("السبت")};
+    QCOMPARE(weekdayNames(), names);
+    const QDate sunday(2025, 6, 8);
+    for (int i = 0; i < 7; ++i)
+        QTest::newRow(qPrintable(sunday.addDays(i).toString(u"dddd")))
+            << sunday.addDays(i) << names[i];
+}
+
+void tst_FairDistributor::dayOff() {
+    QFETCH(QDate, date);
+    QFETCH(QString, dayName);
+    QCOMPARE(weekdayName(date), dayName);
+
+    School school;
+    school.teacher(QStringLiteral("Art"), dayName); // off that day: lowest ID, yet no duty
+    school.teacher();
+    school.teacher();
+    school.setReserves(1);
+    const int exam = school.exam(QStringLiteral("Maths"), date, QStringLiteral("08:00"));
+    school.distribute();
+    QCOMPARE(school.duties(), (Duties{duty(exam, 2, guard), duty(exam, 3, reserve)}));
+}
+
+void tst_FairDistributor::specialtyBarsPrimaryButNotReserveOfAnotherSubject() {
+    School school;
+    const int mathsTeacher = school.teacher(QStringLiteral("Maths"));
+    const int physicsTeacher = school.teacher(QStringLiteral("Physics"));
+    school.setReserves(1);
+    // One period: a Physics exam without invigilators first, then a Maths exam.
+    const int physics = school.exam(QStringLiteral("Physics"), tuesday, QStringLiteral("08:00"), 0);
+    const int maths = school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("08:00"), 1);
+    school.distribute();
+    QCOMPARE(school.duties(),
+             (Duties{duty(physics, mathsTeacher, reserve), duty(maths, physicsTeacher, guard)}));
+    QVERIFY(school.ui.messages.isEmpty());
+}
+
+void tst_FairDistributor::reserveScanStopsAboveTheLeastCount() {
+    School school;
+    const QDate monday(2025, 6, 9);
+    const int offOnMonday = school.teacher(QStringLiteral("Art"), weekdayName(monday));
+    const int other = school.teacher();
+    school.setReserves(1);
+    const int mondayExam = school.exam(QStringLiteral("Maths"), monday, QStringLiteral("08:00"), 0);
+    const int tuesdayExam =
+        school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("08:00"), 1);
+    school.distribute();
+
+    // On Tuesday the least reserve count (0) belongs to the teacher already on guard there; the
+    // free teacher has 1 and is not drawn.
+    QCOMPARE(school.duties(),
+             (Duties{duty(mondayExam, other, reserve), duty(tuesdayExam, offOnMonday, guard)}));
+    QCOMPARE(school.ui.messages, QStringList{reserveShortage("2025-06-10|08:00")});
+}
+
+void tst_FairDistributor::shortages_data() {
+    QTest::addColumn<int>("teachers");
+    QTest::addColumn<QVariant>("required");
+    QTest::addColumn<QVariant>("reserves");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString r1 = reserveShortage("2025-06-10|08:00"),
+                  r2 = reserveShortage("2025-06-11|08:00");
+    QTest::newRow("nobody qualified")
+        << 0 << QVariant(2) << QVariant(1)
+        << QStringList{primaryShortage("S1", 1, 2), r1, primaryShortage("S2", 1, 2),
+                       primaryShortage("S3", 1, 2), r2};
+    QTest::newRow("one teacher, three required")
+        << 1 << QVariant(3) << QVariant(1)
+        << QStringList{primaryShortage("S1", 2, 3), r1, primaryShortage("S2", 1, 3),
+                       primaryShortage("S3", 2, 3), r2};
+    QTest::newRow("no invigilators required")
+        << 0 << QVariant(0) << QVariant(1) << QStringList{r1, r2};
+    QTest::newRow("negative required, two reserves")
+        << 0 << QVariant(-1) << QVariant(2) << QStringList{r1, r2};
+    QTest::newRow("empty required, no reserves") << 0 << QVariant() << QVariant(0) << QStringList{};
+    QTest::newRow("negative reserves")
+        << 0 << QVariant(1) << QVariant(-1)
+        << QStringList{primaryShortage("S1", 1, 1), primaryShortage("S2", 1, 1),
+                       primaryShortage("S3", 1, 1)};
+    QTest::newRow("empty reserves")
+        << 0 << QVariant(1) << QVariant()
+        << QStringList{primaryShortage("S1", 1, 1), primaryShortage("S2", 1, 1),
+                       primaryShortage("S3", 1, 1)};
+}
+
+void tst_FairDistributor::shortages() {
+    QFETCH(int, teachers);
+    QFETCH(QVariant, required);
+    QFETCH(QVariant, reserves);
+    QFETCH(QStringList, messages);
+
+    School school;
+    for (int i = 0; i < teachers; ++i)
+        school.teacher();
+    school.setReserves(reserves);
+    school.exam(QStringLiteral("S1"), tuesday, QStringLiteral("08:00"), required);
+    school.exam(QStringLiteral("S2"), tuesday, QStringLiteral("08:00"), required);
+    school.exam(QStringLiteral("S3"), tuesday.addDays(1), QStringLiteral("08:00"), required);
+
+    const DistributionSummary summary = school.distribute();
+    QCOMPARE(school.ui.messages, messages);
+    QCOMPARE(summary.primaryShortages + summary.reserveShortages, messages.size());
+    QCOMPARE(summary.primaryDuties + summary.reserveDuties, school.duties().size());
+    school.verifyCountersMatchDuties();
+}
+
+void tst_FairDistributor::timeSlotTexts_data() {
+    QTest::addColumn<QString>("secondSlot");
+    QTest::addColumn<int>("duties");
+
+    QTest::newRow("same text: one period") << QStringLiteral("08:00-10:00") << 1;
+    QTest::newRow("a blank inside: another period") << QStringLiteral("08:00 -10:00") << 2;
+}
+
+void tst_FairDistributor::timeSlotTexts() {
+    QFETCH(QString, secondSlot);
+    QFETCH(int, duties);
+
+    School school;
+    school.teacher();
+    school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("08:00-10:00"));
+    school.exam(QStringLiteral("Physics"), tuesday, secondSlot);
+    school.distribute();
+    QCOMPARE(school.duties().size(), duties);
+    QCOMPARE(school.ui.messages.size(), 2 - duties);
+}
+
+void tst_FairDistributor::failurePartWayKeepsThePreviousSchedule() {
+    School school;
+    for (int i = 0; i < 4; ++i)
+        school.teacher();
+    school.setReserves(1);
+    school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("08:00"), 2);
+    const int last =
+        school.exam(QStringLiteral("Physics"), tuesday.addDays(1), QStringLiteral("08:00"), 2);
+    school.distribute();
+    const auto snapshot = [&] {
+        return school.duties() + school.rows(QStringLiteral(
+                                     "SELECT TeacherID, UsageCount, ReserveCount FROM Teachers"));
+    };
+    const QStringList before = snapshot();
+
+    school.conn.database().exec(
+        QStringLiteral(
+            "CREATE TRIGGER fail_last_exam BEFORE INSERT ON Schedule WHEN NEW.ExamID = %1 "
+            "BEGIN SELECT RAISE(ABORT, 'disk on fire'); END")
+            .arg(last));
+    try {
+        school.distribute(2);
+        QFAIL("the failing insert went unnoticed");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(u"disk on fire"), qPrintable(e.message()));
+    }
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(school.ui.busyOff, school.ui.busyOn);
+}
+
+QTEST_GUILESS_MAIN(tst_FairDistributor)
+#include "tst_fairdistributor.moc"
