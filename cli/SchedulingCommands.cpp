@@ -1,0 +1,109 @@
+#include "cli/SchedulingCommands.h"
+
+#include "cli/ConsoleInteraction.h"
+#include "cli/DemoSchool.h"
+#include "data/DatabaseError.h"
+#include "data/Tconn.h"
+#include "scheduling/ExamTableBuilder.h"
+#include "scheduling/FairDistributor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+namespace hirasa::cli {
+
+namespace {
+
+// Reads "--name VALUE" pairs, refusing anything not in `allowed`.
+QHash<QString, QString> parseOptions(const QStringList& arguments, const QStringList& allowed) {
+    QHash<QString, QString> options;
+    for (qsizetype i = 0; i < arguments.size(); i += 2) {
+        const QString& name = arguments.at(i);
+        if (!allowed.contains(name))
+            throw UsageError(QStringLiteral("unexpected argument: %1").arg(name));
+        if (i + 1 >= arguments.size())
+            throw UsageError(QStringLiteral("%1 needs a value").arg(name));
+        options.insert(name, arguments.at(i + 1));
+    }
+    return options;
+}
+
+int initDatabase(CliContext& context, const QStringList& arguments) {
+    const QHash<QString, QString> options = parseOptions(arguments, {QStringLiteral("--demo")});
+    std::optional<DemoSchoolPlan> plan;
+    if (options.contains(QStringLiteral("--demo"))) {
+        const QString size = options.value(QStringLiteral("--demo"));
+        if (size == u"small")
+            plan = DemoSchoolPlan::small();
+        else if (size == u"large")
+            plan = DemoSchoolPlan::large();
+        else
+            throw UsageError(QStringLiteral("--demo takes small or large, not %1").arg(size));
+    }
+
+    const QString path = context.settings.resolvedPath();
+    if (QFileInfo::exists(path))
+        throw DatabaseError(
+            QStringLiteral("%1 exists already; init never overwrites a file").arg(path));
+    try {
+        Tconn conn(context.settings);
+        if (plan)
+            fillDemoSchool(conn, *plan);
+    } catch (...) {
+        QFile::remove(path); // no half-made database is left behind
+        throw;
+    }
+    context.out << "created " << path << Qt::endl;
+    return 0;
+}
+
+int populate(CliContext& context, const QStringList& arguments) {
+    parseOptions(arguments, {});
+    const std::unique_ptr<Tconn> conn = context.openDatabase();
+    ConsoleInteraction interaction(context.out);
+    ExamTableBuilder(*conn, interaction).populatePapersTable();
+    return 0;
+}
+
+int distribute(CliContext& context, const QStringList& arguments) {
+    const QHash<QString, QString> options = parseOptions(arguments, {QStringLiteral("--seed")});
+    std::optional<quint32> seed;
+    if (options.contains(QStringLiteral("--seed"))) {
+        bool ok = false;
+        seed = options.value(QStringLiteral("--seed")).toUInt(&ok);
+        if (!ok)
+            throw UsageError(QStringLiteral("--seed takes a whole number from 0 to 4294967295"));
+    }
+
+    const std::unique_ptr<Tconn> conn = context.openDatabase();
+    ConsoleInteraction shortages(context.err);
+    const DistributionSummary summary = FairDistributor(*conn, shortages).distributeFairly(seed);
+    context.out << "duties given: " << summary.primaryDuties + summary.reserveDuties << " ("
+                << summary.primaryDuties << " primary, " << summary.reserveDuties << " reserve)\n"
+                << "shortages: " << summary.primaryShortages + summary.reserveShortages << " ("
+                << summary.primaryShortages << " primary, " << summary.reserveShortages
+                << " reserve)\n"
+                << "seed: " << summary.seed << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+CliCommand initCommand() {
+    return {QStringLiteral("init"), QStringLiteral("init [--demo small|large]"),
+            QStringLiteral("create a new database, empty or with a demo school"), initDatabase};
+}
+
+CliCommand populateCommand() {
+    return {QStringLiteral("populate"), QStringLiteral("populate"),
+            QStringLiteral("rebuild the exam rows and the room mapping from the timetable"),
+            populate};
+}
+
+CliCommand distributeCommand() {
+    return {QStringLiteral("distribute"), QStringLiteral("distribute [--seed N]"),
+            QStringLiteral("distribute the invigilation duties fairly"), distribute};
+}
+
+} // namespace hirasa::cli

@@ -1,0 +1,211 @@
+#include "cli/Cli.h"
+#include "data/Statement.h"
+#include "data/Tconn.h"
+#include "data/Values.h"
+#include "scheduling/Weekdays.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+using namespace hirasa;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runTool(const QStringList& arguments) {
+    CliRun run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.status = cli::runCli(arguments, out, err);
+    out.flush();
+    err.flush();
+    return run;
+}
+
+QStringList rows(Tconn& conn, const QString& sql) {
+    Statement st(conn.database(), sql);
+    QStringList result;
+    while (st.next()) {
+        QStringList fields;
+        for (int i = 0; i < st.columnCount(); ++i)
+            fields << st.value(i).toString();
+        result << fields.join(u'|');
+    }
+    return result;
+}
+
+int count(Tconn& conn, const QString& sql) {
+    return rows(conn, sql).value(0).toInt();
+}
+
+// What a finished distribution must never break.
+void verifyScheduleRules(Tconn& conn) {
+    const QString primary = QStringLiteral("حارس");
+    const QString reserve = QStringLiteral("احتياط");
+    QCOMPARE(rows(conn, QStringLiteral("SELECT S.TeacherID, E.ExamDate, E.TimeSlot FROM Schedule S "
+                                       "JOIN Papers E ON S.ExamID = E.ExamID "
+                                       "GROUP BY 1, 2, 3 HAVING count(*) > 1")),
+             QStringList{});
+    QCOMPARE(rows(conn, QStringLiteral("SELECT S.ExamID FROM Schedule S JOIN Papers E ON S.ExamID "
+                                       "= E.ExamID JOIN Teachers T ON S.TeacherID = T.TeacherID "
+                                       "WHERE S.Role = '%1' AND T.Specialty = E.Subject")
+                            .arg(primary)),
+             QStringList{});
+    for (const QString& row :
+         rows(conn, QStringLiteral("SELECT T.DayOff, E.ExamDate FROM Schedule S "
+                                   "JOIN Papers E ON S.ExamID = E.ExamID JOIN "
+                                   "Teachers T ON S.TeacherID = T.TeacherID"))) {
+        const QDate date = values::dateFromStorage(row.section(u'|', 1));
+        QVERIFY2(weekdayName(date) != row.section(u'|', 0, 0), qPrintable(row));
+    }
+    QCOMPARE(rows(conn, QStringLiteral("SELECT TeacherID FROM Teachers T WHERE UsageCount <> "
+                                       "(SELECT count(*) FROM Schedule WHERE TeacherID = "
+                                       "T.TeacherID AND Role = '%1') OR ReserveCount <> (SELECT "
+                                       "count(*) FROM Schedule WHERE TeacherID = T.TeacherID AND "
+                                       "Role = '%2')")
+                            .arg(primary, reserve)),
+             QStringList{});
+}
+
+} // namespace
+
+class tst_Cli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void usageErrors_data();
+    void usageErrors();
+    void help();
+    void initRefusesAnExistingFile();
+    void commandsNeedAnExistingDatabase_data();
+    void commandsNeedAnExistingDatabase();
+    void initCreatesAnEmptyDatabase();
+    void demoSchoolFromInitToDistribution();
+};
+
+void tst_Cli::usageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no command") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"shuffle"};
+    QTest::newRow("--database without a file") << QStringList{"--database"};
+    QTest::newRow("unknown demo size") << QStringList{"init", "--demo", "medium"};
+    QTest::newRow("demo without a size") << QStringList{"init", "--demo"};
+    QTest::newRow("seed not a number") << QStringList{"distribute", "--seed", "many"};
+    QTest::newRow("negative seed") << QStringList{"distribute", "--seed", "-3"};
+    QTest::newRow("populate takes no options") << QStringList{"populate", "--seed", "1"};
+}
+
+void tst_Cli::usageErrors() {
+    QFETCH(QStringList, arguments);
+    test::TestDatabase db;
+    const CliRun run = runTool(QStringList{"--database", db.path()} + arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(u"usage: hirasa-cli"), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!QFile::exists(db.path()));
+}
+
+void tst_Cli::help() {
+    const CliRun run = runTool({"--help"});
+    QCOMPARE(run.status, 0);
+    for (const char* command : {"init", "populate", "distribute"})
+        QVERIFY2(run.out.contains(QLatin1String(command)), command);
+}
+
+void tst_Cli::initRefusesAnExistingFile() {
+    test::TestDatabase db;
+    QFile file(db.path());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not ours");
+    file.close();
+
+    const CliRun run = runTool({"--database", db.path(), "init", "--demo", "small"});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.err.contains(db.path()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("not ours"));
+}
+
+void tst_Cli::commandsNeedAnExistingDatabase_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("populate") << QStringLiteral("populate");
+    QTest::newRow("distribute") << QStringLiteral("distribute");
+}
+
+void tst_Cli::commandsNeedAnExistingDatabase() {
+    QFETCH(QString, command);
+    test::TestDatabase db;
+    const CliRun run = runTool({"--database", db.path(), command});
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.err.contains(db.path()));
+    QVERIFY(!QFile::exists(db.path()));
+}
+
+void tst_Cli::initCreatesAnEmptyDatabase() {
+    test::TestDatabase db;
+    QCOMPARE(runTool({"--database", db.path(), "init"}).status, 0);
+    Tconn conn(db.settings);
+    QCOMPARE(count(conn, QStringLiteral("SELECT count(*) FROM Classes")), 0);
+    QCOMPARE(count(conn, QStringLiteral("SELECT count(*) FROM profil")), 1);
+}
+
+void tst_Cli::demoSchoolFromInitToDistribution() {
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(runTool(database + QStringList{"init", "--demo", "small"}).status, 0);
+    {
+        Tconn conn(db.settings);
+        QCOMPARE(count(conn, QStringLiteral("SELECT sum(NumberOfSections) FROM Classes")), 12);
+        QCOMPARE(
+            count(conn, QStringLiteral(
+                            "SELECT count(DISTINCT SubjectName) FROM Papers_Schedule_Template")),
+            8);
+        QCOMPARE(count(conn, QStringLiteral("SELECT count(*) FROM Teachers")), 30);
+        QCOMPARE(count(conn, QStringLiteral("SELECT count(*) FROM Papers WHERE sal_n IS NULL")), 0);
+        QCOMPARE(count(conn, QStringLiteral(
+                                 "SELECT count(*) FROM Fixed_Room_Mapping WHERE RoomID IS NULL")),
+                 0);
+        QCOMPARE(rows(conn, QStringLiteral("SELECT resrv, show_sal, show_jop FROM profil")),
+                 QStringList{"2|1|1"});
+        QCOMPARE(rows(conn, QStringLiteral("SELECT DISTINCT strftime('%w', ExamDate) FROM Papers "
+                                           "ORDER BY 1")),
+                 (QStringList{"0", "1", "2", "3", "4"})); // Sunday to Thursday
+    }
+
+    const CliRun populate = runTool(database + QStringList{"populate"});
+    QCOMPARE(populate.status, 0);
+    QCOMPARE(populate.out, QString::asprintf("تم تعبئة جدول الامتحانات بـ %d سجل، وتم تثبيت %d "
+                                             "فوجاً في جدول  بانتظار التخصيص اليدوي للحجرات.",
+                                             96, 12) +
+                               u'\n');
+
+    const CliRun first = runTool(database + QStringList{"distribute", "--seed", "7"});
+    QCOMPARE(first.status, 0);
+    QStringList schedule;
+    {
+        Tconn conn(db.settings);
+        verifyScheduleRules(conn);
+        schedule = rows(conn, QStringLiteral("SELECT * FROM Schedule ORDER BY rowid"));
+        const int primaries =
+            count(conn, QStringLiteral("SELECT count(*) FROM Schedule WHERE Role = 'حارس'"));
+        QVERIFY(first.out.contains(QStringLiteral("%1 primary").arg(primaries)));
+        QVERIFY(first.out.contains(QStringLiteral("seed: 7")));
+        const int shortages = int(first.err.count(u'\n'));
+        QVERIFY2(first.out.contains(QStringLiteral("shortages: %1 ").arg(shortages)),
+                 qPrintable(first.out));
+    }
+
+    const CliRun again = runTool(database + QStringList{"distribute", "--seed", "7"});
+    QCOMPARE(again.status, 0);
+    QCOMPARE(again.err, first.err);
+    Tconn conn(db.settings);
+    QCOMPARE(rows(conn, QStringLiteral("SELECT * FROM Schedule ORDER BY rowid")), schedule);
+}
+
+QTEST_GUILESS_MAIN(tst_Cli)
+#include "tst_cli.moc"
