@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace hirasa {
+
+class Interaction;
+class Tconn;
+
+// The two maintenance actions that empty tables for a new examination period. Each asks first;
+// on Yes it keeps a copy of the database file, empties its tables in one transaction (all or
+// nothing, the question in between included), re-reads the datasets that show them and says
+// where the copy is.
+class PeriodClearing {
+public:
+    PeriodClearing(Tconn& conn, Interaction& interaction);
+
+    // The teachers and their assignments.
+    void clearTeachers();
+    // The timetable, the exam rows and the room mapping, and the levels when asked to.
+    void clearSubjects();
+
+private:
+    bool confirm(const QString& question);
+    QString keepCopy();
+    void execute(const char* statement);
+
+    Tconn& m_conn;
+    Interaction& m_interaction;
+};
+
+} // namespace hirasa
