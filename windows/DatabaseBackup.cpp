@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace hirasa::backup {
@@ -30,7 +31,12 @@ QString keepCopy(const Connection& connection, int kept) {
                                moment.toString(QStringLiteral("yyyyMMdd-HHmmsszzz")) + suffix);
         moment = moment.addMSecs(1);
     } while (QFileInfo::exists(copy));
-    connection.backupTo(copy);
+    try {
+        connection.backupTo(copy);
+    } catch (...) {
+        QFile::remove(copy); // no half-written file that looks like a copy
+        throw;
+    }
 
     QStringList copies = folder.entryList(
         {database.completeBaseName() + QStringLiteral("-*") + suffix}, QDir::Files, QDir::Name);
