@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -79,10 +80,9 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
                   QStringLiteral("بحث عن نص (Ctrl+F)"), {QKeySequence::Find},
                   &PreviewWindow::showFindBar);
     m_toolBar->addSeparator();
-    addToolAction(QStringLiteral("zoomInAction"), QStringLiteral("zoom-in"),
-                  QStringLiteral("تكبير (Ctrl++)"),
-                  {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                  &PreviewWindow::zoomIn);
+    addToolAction(
+        QStringLiteral("zoomInAction"), QStringLiteral("zoom-in"), QStringLiteral("تكبير (Ctrl++)"),
+        {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &PreviewWindow::zoomIn);
     addToolAction(QStringLiteral("zoomOutAction"), QStringLiteral("zoom-out"),
                   QStringLiteral("تصغير (Ctrl+-)"), {QKeySequence::ZoomOut},
                   &PreviewWindow::zoomOut);
@@ -90,6 +90,7 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
                   QStringLiteral("الصفحة كاملة"), {}, &PreviewWindow::zoomWholePage);
     m_zoomBox = createZoomBox();
     m_toolBar->addWidget(m_zoomBox);
+    showZoom();
     m_toolBar->addSeparator();
     addToolAction(QStringLiteral("fullScreenAction"), QStringLiteral("full-screen"),
                   QStringLiteral("ملء الشاشة (F11)"), {QKeySequence::FullScreen},
@@ -166,10 +167,8 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
     m_scrollArea->setFocus();
 }
 
-PreviewWindow::~PreviewWindow() = default;
-
-QAction* PreviewWindow::addToolAction(const QString& name, const QString& icon,
-                                      const QString& text, const QList<QKeySequence>& keys,
+QAction* PreviewWindow::addToolAction(const QString& name, const QString& icon, const QString& text,
+                                      const QList<QKeySequence>& keys,
                                       void (PreviewWindow::*handler)()) {
     QAction* action = m_toolBar->addAction(previewIcon(icon), text);
     action->setObjectName(name);
@@ -222,11 +221,13 @@ QWidget* PreviewWindow::createFindBar() {
     m_findEdit->setClearButtonEnabled(true);
     m_findEdit->setMaximumWidth(320);
     layout->addWidget(m_findEdit);
+    auto* findNext = new QAction(QStringLiteral("بحث عن التالي"), this);
+    findNext->setObjectName(QStringLiteral("findNextAction"));
+    findNext->setToolTip(QStringLiteral("بحث عن التالي (F3)"));
+    findNext->setShortcuts(QKeySequence::FindNext);
+    addAction(findNext); // F3 works with the bar hidden too
     auto* next = new QToolButton;
-    next->setObjectName(QStringLiteral("findNextButton"));
-    next->setText(QStringLiteral("بحث عن التالي"));
-    next->setToolTip(QStringLiteral("بحث عن التالي (F3)"));
-    next->setShortcut(QKeySequence::FindNext);
+    next->setDefaultAction(findNext);
     layout->addWidget(next);
     layout->addStretch();
     auto* close = new QToolButton;
@@ -235,8 +236,9 @@ QWidget* PreviewWindow::createFindBar() {
     close->setAutoRaise(true);
     layout->addWidget(close);
 
-    connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { guarded(&PreviewWindow::findNext); });
-    connect(next, &QToolButton::clicked, this, [this] { guarded(&PreviewWindow::findNext); });
+    connect(m_findEdit, &QLineEdit::returnPressed, this,
+            [this] { guarded(&PreviewWindow::findNext); });
+    connect(findNext, &QAction::triggered, this, [this] { guarded(&PreviewWindow::findNext); });
     connect(m_findEdit, &QLineEdit::textChanged, this, [this] {
         m_lastHit.reset();
         highlight(std::nullopt);
@@ -298,8 +300,10 @@ void PreviewWindow::createPages() {
     goToPage(0);
 }
 
-// The pages one under the other, centred, with a gap around each.
+// The pages one under the other, centred, with a gap around each. The scrolling that follows
+// from the new sizes does not change the current page.
 void PreviewWindow::layoutPages() {
+    const QScopedValueRollback moving(m_movingToPage, true);
     int width = 0;
     for (PreviewPageWidget* page : std::as_const(m_pages))
         width = qMax(width, page->width());
@@ -316,9 +320,10 @@ void PreviewWindow::goToPage(int page) {
     if (m_pages.isEmpty())
         return;
     m_currentPage = qBound(0, page, int(m_pages.size()) - 1);
-    m_movingToPage = true;
-    m_scrollArea->verticalScrollBar()->setValue(m_pages[m_currentPage]->y() - pageGap);
-    m_movingToPage = false;
+    {
+        const QScopedValueRollback moving(m_movingToPage, true);
+        m_scrollArea->verticalScrollBar()->setValue(m_pages[m_currentPage]->y() - pageGap);
+    }
     showCurrentPage();
 }
 
@@ -353,8 +358,16 @@ void PreviewWindow::setZoom(double zoom) {
     for (PreviewPageWidget* page : std::as_const(m_pages))
         page->setZoom(m_zoom);
     layoutPages();
-    m_zoomBox->setEditText(percent(m_zoom));
+    showZoom();
     goToPage(m_currentPage);
+}
+
+void PreviewWindow::showZoom() {
+    const int step = m_zoomBox->findData(m_zoom);
+    if (step >= 0)
+        m_zoomBox->setCurrentIndex(step);
+    else
+        m_zoomBox->setEditText(percent(m_zoom));
 }
 
 void PreviewWindow::highlight(std::optional<TextHit> hit) {
@@ -366,11 +379,22 @@ void PreviewWindow::highlight(std::optional<TextHit> hit) {
     const QRectF box = m_report.pages[hit->page].texts[hit->text].rect;
     page->setHighlight(box);
     goToPage(hit->page);
-    const QRect shown = page->widgetRect(box).translated(page->pos());
-    m_movingToPage = true;
-    m_scrollArea->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 50,
-                                shown.height() / 2 + 50);
-    m_movingToPage = false;
+    scrollToShow(page->widgetRect(box).translated(page->pos()));
+}
+
+// Scrolls the least needed to bring `area` (in the coordinates of all pages) into view. The
+// horizontal bar of a right-to-left view counts from the right edge.
+void PreviewWindow::scrollToShow(const QRect& area) {
+    const QScopedValueRollback moving(m_movingToPage, true);
+    const QSize view = m_scrollArea->viewport()->size();
+    QScrollBar* vertical = m_scrollArea->verticalScrollBar();
+    if (area.top() < vertical->value() || area.bottom() > vertical->value() + view.height())
+        vertical->setValue(area.center().y() - view.height() / 2);
+    QScrollBar* horizontal = m_scrollArea->horizontalScrollBar();
+    const auto flip = [&](int x) { return isRightToLeft() ? horizontal->maximum() - x : x; };
+    const int left = flip(horizontal->value());
+    if (area.left() < left || area.right() > left + view.width())
+        horizontal->setValue(flip(area.center().x() - view.width() / 2));
 }
 
 void PreviewWindow::print() {
@@ -389,9 +413,8 @@ void PreviewWindow::print() {
         const int to = qBound(from, printer.toPage(), int(m_report.pages.size()));
         chosen.pages = m_report.pages.mid(from - 1, to - from + 1);
     }
-    runWithProgress(QStringLiteral("جارٍ الطباعة..."), [&](const Progress& progress) {
-        printReport(chosen, printer, progress);
-    });
+    runWithProgress(QStringLiteral("جارٍ الطباعة..."),
+                    [&](const Progress& progress) { printReport(chosen, printer, progress); });
 }
 
 void PreviewWindow::openReport() {
@@ -400,7 +423,6 @@ void PreviewWindow::openReport() {
     if (fileName.isEmpty())
         return;
     m_report = PreparedReport::load(fileName); // a damaged file throws; the shown one stays
-    highlight(std::nullopt);
     createPages();
 }
 
@@ -439,8 +461,8 @@ void PreviewWindow::showFindBar() {
 void PreviewWindow::findNext() {
     if (m_findEdit->text().isEmpty())
         return;
-    const TextHit from = m_lastHit ? TextHit{m_lastHit->page, m_lastHit->text + 1}
-                                   : TextHit{m_currentPage, 0};
+    const TextHit from =
+        m_lastHit ? TextHit{m_lastHit->page, m_lastHit->text + 1} : TextHit{m_currentPage, 0};
     m_lastHit = findText(m_report, m_findEdit->text(), from);
     highlight(m_lastHit);
     if (!m_lastHit)
@@ -491,7 +513,7 @@ void PreviewWindow::applyZoomBox() {
     else if (typed && typedPercent > 0.0)
         setZoom(typedPercent / 100.0);
     else
-        m_zoomBox->setEditText(percent(m_zoom)); // not a zoom: show the one in force
+        showZoom(); // not a zoom: show the one in force
 }
 
 void PreviewWindow::toggleFullScreen() {
@@ -513,8 +535,7 @@ void PreviewWindow::pageSettings() {
     if (!margins)
         return;
     moveToMargins(m_report, *margins);
-    for (PreviewPageWidget* page : std::as_const(m_pages))
-        page->update();
+    highlight(std::nullopt); // its box has moved
     m_thumbnailModel->reload();
     showCurrentPage();
 }

@@ -35,7 +35,6 @@ class PreviewWindow : public QDialog {
 public:
     PreviewWindow(const PreparedReport& report, Interaction& interaction,
                   QWidget* parent = nullptr);
-    ~PreviewWindow() override;
 
     // The dialogs the toolbar opens; tests answer them in the user's place.
     void setDialogs(PreviewDialogs dialogs) { m_dialogs = std::move(dialogs); }
@@ -58,8 +57,10 @@ private:
     void createPages();
     void layoutPages();
     void showCurrentPage();
+    void showZoom();
     void followScrolling();
     void highlight(std::optional<TextHit> hit);
+    void scrollToShow(const QRect& area);
 
     void print();
     void openReport();

@@ -1,0 +1,450 @@
+#include "reports/PreparedReport.h"
+#include "reports/PreviewMarginsDialog.h"
+#include "reports/PreviewPageWidget.h"
+#include "reports/PreviewWindow.h"
+#include "support/RecordingInteraction.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace hirasa;
+using namespace hirasa::reports;
+
+namespace {
+
+TextBox cell(const QString& text, const QRectF& rect) {
+    TextBox box;
+    box.name = QStringLiteral("TableCell1");
+    box.rect = rect;
+    box.text = text;
+    box.rightToLeft = true;
+    box.frameSides = AllSides;
+    return box;
+}
+
+// Three pages, the middle one landscape; "قاعة" is on pages 1 and 3, "Room (7)" only on 3.
+PreparedReport sampleReport() {
+    PreparedReport report;
+    report.name = QStringLiteral("frxReport4");
+    for (int i = 0; i < 3; ++i) {
+        PreparedPage page;
+        if (i == 1) {
+            page.size = {297.0, 210.0};
+            page.orientation = QPageLayout::Landscape;
+        }
+        page.texts << cell(QStringLiteral("الصفحة %1").arg(i + 1), {80, 20, 50, 10});
+        page.lines << Line{QStringLiteral("Line1"), {10, 35}, {200, 35}, 0.5, LineStyle::Solid};
+        report.pages << page;
+    }
+    report.pages[0].texts << cell(QStringLiteral("قاعة 12"), {60, 250, 60, 8});
+    report.pages[2].texts << cell(QStringLiteral("Room (7)"), {20, 40, 40, 8})
+                          << cell(QStringLiteral("قاعة 7"), {20, 270, 60, 8});
+    return report;
+}
+
+QStringList pdfPageSizes(const QString& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                           QStringLiteral("-l"), QStringLiteral("99"), pdf});
+    info.waitForFinished();
+    QStringList sizes;
+    const auto lines = QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const auto m =
+            QRegularExpression(QStringLiteral("^Page +\\d+ size: +([.\\d]+) x ([.\\d]+)"))
+                .match(line);
+        if (m.hasMatch())
+            sizes << QStringLiteral("%1x%2")
+                         .arg(qRound(m.captured(1).toDouble()))
+                         .arg(qRound(m.captured(2).toDouble()));
+    }
+    return sizes;
+}
+
+} // namespace
+
+class tst_PreviewWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void navigationMovesBetweenPages_data();
+    void navigationMovesBetweenPages();
+    void pageBoxAndScrollingFollowEachOther();
+    void escapeCloses();
+    void findMarksTheTextAndGoesToItsPage();
+    void zoom_data();
+    void zoom();
+    void savedReportOpensAgain();
+    void damagedFileIsRefusedAndReportKept_data();
+    void damagedFileIsRefusedAndReportKept();
+    void exportWritesTheChosenFile_data();
+    void exportWritesTheChosenFile();
+    void printsChosenPagesEachAtItsOwnSize();
+    void pageSettingsMoveTheContents();
+
+private:
+    QAction* action(const QString& name) const { return m_window->findChild<QAction*>(name); }
+    void click(const QString& actionName) {
+        QToolBar* bar = m_window->findChild<QToolBar*>();
+        QWidget* button = bar->widgetForAction(action(actionName));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QSpinBox* pageBox() const { return m_window->findChild<QSpinBox*>(QStringLiteral("pageBox")); }
+    QScrollArea* pages() const {
+        return m_window->findChild<QScrollArea*>(QStringLiteral("pages"));
+    }
+    PreviewPageWidget* pageWidget(int page) const {
+        for (auto* widget : m_window->findChildren<PreviewPageWidget*>())
+            if (widget->pageIndex() == page)
+                return widget;
+        return nullptr;
+    }
+    // The page shown at the top of the view, as the window should have scrolled to it.
+    bool scrolledTo(int page) const {
+        return pages()->verticalScrollBar()->value() ==
+               qMin(pageWidget(page)->y() - 16, pages()->verticalScrollBar()->maximum());
+    }
+
+    QTemporaryDir m_dir;
+    test::RecordingInteraction m_interaction;
+    std::unique_ptr<PreviewWindow> m_window;
+    QStringList m_chosenFilters; // filters the file choosers were asked with
+    QString m_chosenFile;        // what the file choosers answer
+    PreviewDialogs m_dialogs;    // answers of the fixture's window; tests change a copy
+};
+
+void tst_PreviewWindow::init() {
+    m_interaction = {};
+    m_chosenFilters.clear();
+    m_chosenFile.clear();
+    m_window = std::make_unique<PreviewWindow>(sampleReport(), m_interaction);
+    const auto chooseFile = [this](QWidget*, const QString&, const QString& filter) {
+        m_chosenFilters << filter;
+        return m_chosenFile;
+    };
+    m_dialogs.saveFileName = chooseFile;
+    m_dialogs.openFileName = chooseFile;
+    m_dialogs.setUpPrinter = [](QWidget*, QPrinter&) { return false; };
+    m_dialogs.margins = [](QWidget*, const QMarginsF&) { return std::optional<QMarginsF>(); };
+    m_window->setDialogs(m_dialogs);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void tst_PreviewWindow::cleanup() {
+    m_window.reset();
+}
+
+void tst_PreviewWindow::navigationMovesBetweenPages_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("button"); // an action's button, or empty for the key
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("next") << 0 << "nextPageAction" << 0 << 1;
+    QTest::newRow("previous") << 2 << "previousPageAction" << 0 << 1;
+    QTest::newRow("first") << 2 << "firstPageAction" << 0 << 0;
+    QTest::newRow("last") << 0 << "lastPageAction" << 0 << 2;
+    QTest::newRow("next stays on the last page") << 2 << "nextPageAction" << 0 << 2;
+    QTest::newRow("previous stays on the first page") << 0 << "previousPageAction" << 0 << 0;
+    QTest::newRow("PgDn") << 0 << "" << int(Qt::Key_PageDown) << 1;
+    QTest::newRow("PgUp") << 1 << "" << int(Qt::Key_PageUp) << 0;
+    QTest::newRow("End") << 0 << "" << int(Qt::Key_End) << 2;
+    QTest::newRow("Home") << 2 << "" << int(Qt::Key_Home) << 0;
+}
+
+void tst_PreviewWindow::navigationMovesBetweenPages() {
+    QFETCH(int, from);
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, to);
+
+    m_window->goToPage(from);
+    if (button.isEmpty())
+        QTest::keyClick(pages(), Qt::Key(key));
+    else
+        click(button);
+
+    QCOMPARE(m_window->currentPage(), to);
+    QCOMPARE(pageBox()->value(), to + 1);
+    QCOMPARE(m_window->findChild<QListView*>(QStringLiteral("thumbnails"))->currentIndex().row(),
+             to);
+    QVERIFY(scrolledTo(to));
+}
+
+void tst_PreviewWindow::pageBoxAndScrollingFollowEachOther() {
+    QCOMPARE(pageBox()->suffix(), QStringLiteral(" من 3"));
+    pageBox()->setFocus();
+    pageBox()->selectAll();
+    QTest::keyClicks(pageBox(), QStringLiteral("2"));
+    QCOMPARE(m_window->currentPage(), 0); // nothing happens before Enter
+    QTest::keyClick(pageBox(), Qt::Key_Return);
+    QCOMPARE(m_window->currentPage(), 1);
+    QVERIFY(scrolledTo(1));
+
+    // The user scrolls down to the third page: the box follows.
+    pages()->verticalScrollBar()->setValue(pageWidget(2)->y());
+    QCOMPARE(m_window->currentPage(), 2);
+    QCOMPARE(pageBox()->value(), 3);
+
+    // A click on the first thumbnail goes back to the first page.
+    auto* thumbnails = m_window->findChild<QListView*>(QStringLiteral("thumbnails"));
+    const QRect first = thumbnails->visualRect(thumbnails->model()->index(0, 0));
+    QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, first.center());
+    QCOMPARE(m_window->currentPage(), 0);
+    QCOMPARE(pageBox()->value(), 1);
+    QVERIFY(scrolledTo(0));
+}
+
+void tst_PreviewWindow::escapeCloses() {
+    QTest::keyClick(pages(), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
+}
+
+void tst_PreviewWindow::findMarksTheTextAndGoesToItsPage() {
+    QTest::keySequence(m_window.get(), QKeySequence::Find);
+    auto* edit = m_window->findChild<QLineEdit*>(QStringLiteral("findEdit"));
+    QVERIFY(edit->isVisible());
+    QVERIFY(edit->hasFocus());
+
+    // The box is marked on its page, the page is the current one and the box is in view.
+    const auto found = [this](int page, const QRectF& box) {
+        const QPoint centre = pageWidget(page)->mapTo(pages()->viewport(),
+                                                      pageWidget(page)->widgetRect(box).center());
+        return m_window->currentPage() == page &&
+               pageWidget(page)->highlight() == std::optional(box) &&
+               pages()->viewport()->rect().contains(centre);
+    };
+    QTest::keyClicks(edit, QStringLiteral("room (7"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(found(2, QRectF(20, 40, 40, 8)));
+
+    // A new search starts on the page being read; find next goes on after the last hit and
+    // comes round to the first page.
+    edit->setText(QStringLiteral("قاعة"));
+    QTest::keyClick(edit, Qt::Key_F3);
+    QVERIFY(found(2, QRectF(20, 270, 60, 8)));
+    QTest::keyClick(edit, Qt::Key_F3);
+    QVERIFY(found(0, QRectF(60, 250, 60, 8)));
+    QVERIFY(!pageWidget(2)->highlight());
+    QTest::keyClick(edit, Qt::Key_F3);
+    QVERIFY(found(2, QRectF(20, 270, 60, 8)));
+    QVERIFY(m_interaction.messages.isEmpty());
+
+    edit->setText(QStringLiteral("غير موجود"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(m_interaction.messages, QStringList{QStringLiteral("لم يُعثر على النص المطلوب.")});
+    for (int page = 0; page < 3; ++page)
+        QVERIFY(!pageWidget(page)->highlight());
+}
+
+void tst_PreviewWindow::zoom_data() {
+    QTest::addColumn<QString>("button");     // an action's button to click, or empty
+    QTest::addColumn<QKeySequence>("keys");  // keys to press, or empty
+    QTest::addColumn<QString>("typed");      // typed into the zoom box, or empty
+    QTest::addColumn<int>("boxEntriesDown"); // entries to step down the zoom box
+    QTest::addColumn<double>("zoom");        // expected, or 0 to check the fit below
+    QTest::addColumn<QString>("fit");        // "whole page" or "page width"
+
+    QTest::newRow("zoom in") << "zoomInAction" << QKeySequence() << "" << 0 << 1.25 << "";
+    QTest::newRow("zoom out") << "zoomOutAction" << QKeySequence() << "" << 0 << 0.75 << "";
+    QTest::newRow("Ctrl+plus") << "" << QKeySequence("Ctrl++") << "" << 0 << 1.25 << "";
+    QTest::newRow("Ctrl+minus") << "" << QKeySequence("Ctrl+-") << "" << 0 << 0.75 << "";
+    QTest::newRow("typed percentage") << "" << QKeySequence() << "175" << 0 << 1.75 << "";
+    QTest::newRow("typed entry") << "" << QKeySequence() << "50%" << 0 << 0.5 << "";
+    QTest::newRow("whole page") << "wholePageAction" << QKeySequence() << "" << 0 << 0.0
+                                << "whole page";
+    // From 100 %: 125, 150, 200, 300, 400, then the page width.
+    QTest::newRow("page width entry") << "" << QKeySequence() << "" << 6 << 0.0 << "page width";
+}
+
+void tst_PreviewWindow::zoom() {
+    QFETCH(QString, button);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, typed);
+    QFETCH(int, boxEntriesDown);
+    QFETCH(double, zoom);
+    QFETCH(QString, fit);
+
+    QCOMPARE(m_window->zoom(), 1.0);
+    auto* box = m_window->findChild<QComboBox*>(QStringLiteral("zoomBox"));
+    QCOMPARE(box->currentText(), QStringLiteral("100%"));
+    const QSize realSize = pageWidget(0)->size();
+    m_window->goToPage(1);
+    if (!button.isEmpty())
+        click(button);
+    if (!keys.isEmpty())
+        QTest::keySequence(m_window.get(), keys);
+    if (!typed.isEmpty()) {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+    for (int i = 0; i < boxEntriesDown; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+
+    const QRect view = pages()->viewport()->rect();
+    const QRect page(pageWidget(1)->mapTo(pages()->viewport(), QPoint()), pageWidget(1)->size());
+    if (fit == QLatin1String("whole page")) {
+        QVERIFY2(view.contains(page), "the whole page is in view");
+        QVERIFY(page.height() > view.height() - 40 || page.width() > view.width() - 40);
+    } else if (fit == QLatin1String("page width")) {
+        QVERIFY(page.left() >= 0 && page.right() <= view.right());
+        QVERIFY(page.width() > view.width() - 40);
+    } else {
+        QCOMPARE(m_window->zoom(), zoom);
+        QVERIFY(qAbs(pageWidget(0)->width() - realSize.width() * zoom) <= 1.0);
+        QCOMPARE(box->currentText(), QStringLiteral("%1%").arg(qRound(zoom * 100)));
+    }
+    QCOMPARE(m_window->currentPage(), 1); // the page being read stays in view
+    QVERIFY(scrolledTo(1));
+}
+
+void tst_PreviewWindow::savedReportOpensAgain() {
+    m_chosenFile = m_dir.filePath(QStringLiteral("saved.hpr"));
+    QTest::keySequence(m_window.get(), QKeySequence::Save);
+    QVERIFY(QFile::exists(m_chosenFile));
+
+    PreparedReport other;
+    other.pages << PreparedPage{};
+    PreviewWindow second(other, m_interaction);
+    second.setDialogs(m_dialogs);
+    second.findChild<QAction*>(QStringLiteral("openAction"))->trigger();
+
+    QVERIFY2(m_interaction.messages.isEmpty(), qPrintable(m_interaction.messages.join("\n")));
+    QCOMPARE(second.report(), sampleReport());
+    QCOMPARE(second.findChildren<PreviewPageWidget*>().size(), 3);
+    QCOMPARE(second.findChild<QSpinBox*>(QStringLiteral("pageBox"))->suffix(),
+             QStringLiteral(" من 3"));
+    QCOMPARE(m_chosenFilters, QStringList(2, QStringLiteral("تقارير محفوظة (*.hpr)")));
+}
+
+void tst_PreviewWindow::damagedFileIsRefusedAndReportKept_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("not a saved report") << "foreign";
+    QTest::newRow("cut short") << "truncated";
+    QTest::newRow("missing") << "missing";
+}
+
+void tst_PreviewWindow::damagedFileIsRefusedAndReportKept() {
+    QFETCH(QString, damage);
+    m_chosenFile = m_dir.filePath(QStringLiteral("damaged.hpr"));
+    QFile::remove(m_chosenFile);
+    if (damage != QLatin1String("missing")) {
+        QByteArray bytes = sampleReport().toBytes();
+        bytes = damage == QLatin1String("foreign") ? QByteArray("PK\x03\x04 not ours")
+                                                   : bytes.left(bytes.size() / 2);
+        QFile file(m_chosenFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    m_window->goToPage(2);
+
+    click(QStringLiteral("openAction"));
+
+    QCOMPARE(m_interaction.messages.size(), 1);
+    QVERIFY2(m_interaction.messages[0].contains(QStringLiteral("damaged.hpr")),
+             qPrintable(m_interaction.messages[0]));
+    QCOMPARE(m_window->report(), sampleReport());
+    QCOMPARE(m_window->currentPage(), 2);
+    QVERIFY(m_window->isVisible());
+}
+
+void tst_PreviewWindow::exportWritesTheChosenFile_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("pdf") << "pdfAction"
+                         << "schedule.pdf" << QByteArray("%PDF-");
+    QTest::newRow("xlsx") << "spreadsheetAction"
+                          << "schedule.xlsx" << QByteArray("PK\x03\x04");
+}
+
+void tst_PreviewWindow::exportWritesTheChosenFile() {
+    QFETCH(QString, button);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, start);
+    m_chosenFile = m_dir.filePath(fileName);
+    QFile old(m_chosenFile);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older file, replaced without a question");
+    old.close();
+
+    click(button);
+
+    QVERIFY2(m_interaction.messages.isEmpty(), qPrintable(m_interaction.messages.join("\n")));
+    QFile written(m_chosenFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith(start));
+    QCOMPARE(m_chosenFilters.size(), 1);
+    QVERIFY(m_chosenFilters[0].contains(QStringLiteral("*.") + QFileInfo(fileName).suffix()));
+
+    // Cancelling the file dialog writes nothing and says nothing.
+    m_chosenFile.clear();
+    click(button);
+    QVERIFY(m_interaction.messages.isEmpty());
+}
+
+void tst_PreviewWindow::printsChosenPagesEachAtItsOwnSize() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
+    const QString output = m_dir.filePath(QStringLiteral("printed.pdf"));
+    QStringList offered;
+    PreviewDialogs dialogs = m_dialogs;
+    dialogs.setUpPrinter = [&](QWidget*, QPrinter& printer) {
+        offered << QString::number(printer.copyCount()) << QString::number(printer.collateCopies())
+                << QString::number(printer.printRange());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return true;
+    };
+    m_window->setDialogs(dialogs);
+
+    QTest::keySequence(m_window.get(), QKeySequence::Print);
+
+    QVERIFY2(m_interaction.messages.isEmpty(), qPrintable(m_interaction.messages.join("\n")));
+    QCOMPARE(offered, (QStringList{"1", "1", QString::number(QPrinter::AllPages)}));
+    // A4 landscape, then A4 portrait, in points.
+    QCOMPARE(pdfPageSizes(output), (QStringList{"842x595", "595x842"}));
+}
+
+void tst_PreviewWindow::pageSettingsMoveTheContents() {
+    const QMarginsF margins(20.0, 15.0, 10.0, 12.0); // from 10 all round
+    PreviewDialogs dialogs = m_dialogs;
+    dialogs.margins = [&](QWidget*, const QMarginsF& current) {
+        return current == QMarginsF(10, 10, 10, 10) ? std::optional(margins) : std::nullopt;
+    };
+    m_window->setDialogs(dialogs);
+
+    click(QStringLiteral("pageSettingsAction"));
+
+    const PreparedReport& report = m_window->report();
+    for (const PreparedPage& page : report.pages)
+        QCOMPARE(page.margins, margins);
+    // The middle between the side margins moved 5 mm right, the top margin 5 mm down.
+    QCOMPARE(report.pages[0].texts[0].rect, QRectF(85, 25, 50, 10));
+    QCOMPARE(report.pages[0].lines[0].from, QPointF(15, 40));
+    QCOMPARE(report.pages[0].lines[0].to, QPointF(205, 40));
+}
+
+QTEST_MAIN(tst_PreviewWindow)
+#include "tst_previewwindow.moc"
