@@ -5,6 +5,7 @@
 
 #include "cli/DemoSchool.h"
 #include "cli/QuietInteraction.h"
+#include "data/Dataset.h"
 #include "data/Settings.h"
 #include "data/Tconn.h"
 #include "reports/PagePainter.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using namespace hirasa;
@@ -27,16 +29,24 @@ using namespace hirasa::reports;
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& work) {
-    QList<double> times;
+struct Timing {
+    double wallMs = 0; // median wall-clock time
+    double cpuMs = 0;  // median processor time, less disturbed by other work on the machine
+};
+
+Timing median(int runs, const std::function<void()>& work) {
+    QList<double> wall, cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t started = std::clock();
         work();
-        times << timer.nsecsElapsed() / 1e6;
+        cpu << (std::clock() - started) * 1000.0 / CLOCKS_PER_SEC;
+        wall << timer.nsecsElapsed() / 1e6;
     }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall.at(wall.size() / 2), cpu.at(cpu.size() / 2)};
 }
 
 } // namespace
@@ -57,27 +67,38 @@ int main(int argc, char* argv[]) {
     cli::QuietInteraction quiet;
     ExamTableBuilder(conn, quiet).populatePapersTable();
     FairDistributor(conn, quiet).distributeFairly(1);
+    conn.ABSQuery1->refresh(); // as the main window does after a distribution
     std::printf("large demo school: %d sections, %d teachers, %d assignments\n",
                 plan.sectionCount(), plan.teachers, conn.ABSQuery1->recordCount());
 
+    std::printf("%-28s %10s %10s\n", "", "wall ms", "cpu ms");
+    const auto print = [](const QString& what, const Timing& t, const QString& note) {
+        std::printf("%-28s %10.1f %10.1f  %s\n", qPrintable(what), t.wallMs, t.cpuMs,
+                    qPrintable(note));
+    };
     for (const ReportKind kind :
          {ReportKind::General, ReportKind::Signatures, ReportKind::Teachers, ReportKind::Classes}) {
         PreparedReport report;
-        const double ms = medianMs(9, [&] { report = prepareReport(conn, kind); });
-        std::printf("prepare %-10s %8.1f ms  %4d pages\n", qPrintable(reportName(kind)), ms,
-                    int(report.pages.size()));
+        const Timing t = median(9, [&] { report = prepareReport(conn, kind); });
+        print(QStringLiteral("prepare ") + reportName(kind), t,
+              QStringLiteral("%1 pages").arg(report.pages.size()));
     }
 
     const PreparedReport general = prepareReport(conn, ReportKind::General);
-    const QString folder = keep.isEmpty() ? dir.path() : keep;
-    const QString pdf = QDir(folder).filePath(QStringLiteral("general.pdf"));
-    const QString xlsx = QDir(folder).filePath(QStringLiteral("general.xlsx"));
-    std::printf("write general PDF    %8.1f ms  %8lld bytes\n",
-                medianMs(5, [&] { writePdf(general, pdf); }), QFileInfo(pdf).size());
-    std::printf("write general xlsx   %8.1f ms  %8lld bytes\n",
-                medianMs(5, [&] { writeXlsx(general, xlsx); }), QFileInfo(xlsx).size());
-    std::printf("save prepared report %8.1f ms\n", medianMs(5, [&] {
-                    general.save(QDir(folder).filePath(QStringLiteral("general.hrp")));
-                }));
+    const QDir folder(keep.isEmpty() ? dir.path() : keep);
+    const QString pdf = folder.filePath(QStringLiteral("general.pdf"));
+    const QString xlsx = folder.filePath(QStringLiteral("general.xlsx"));
+    const QString saved = folder.filePath(QStringLiteral("general.hrp"));
+    Timing t = median(5, [&] { writePdf(general, pdf); });
+    print(QStringLiteral("write general PDF"), t,
+          QStringLiteral("%1 bytes").arg(QFileInfo(pdf).size()));
+    t = median(5, [&] { writeXlsx(general, xlsx); });
+    print(QStringLiteral("write general xlsx"), t,
+          QStringLiteral("%1 bytes").arg(QFileInfo(xlsx).size()));
+    t = median(5, [&] { general.save(saved); });
+    print(QStringLiteral("save prepared report"), t,
+          QStringLiteral("%1 bytes").arg(QFileInfo(saved).size()));
+    t = median(5, [&] { PreparedReport::load(saved); });
+    print(QStringLiteral("open prepared report"), t, QString());
     return 0;
 }

@@ -10,7 +10,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextLayout>
+
 #include <QTextOption>
+#include <memory>
+#include <unordered_map>
 
 namespace hirasa::reports {
 
@@ -30,6 +33,18 @@ public:
         , m_topLeft(topLeft)
         , m_pointScale(pixelsPerMm * 25.4 / painter.device()->logicalDpiY()) {}
 
+    void paintPage(const PreparedPage& page) {
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing);
+        m_painter.setRenderHint(QPainter::TextAntialiasing);
+        for (const TextBox& box : page.texts)
+            paint(box);
+        for (const Line& line : page.lines)
+            paint(line);
+        m_painter.restore();
+    }
+
+private:
     void paint(const TextBox& box) {
         const QRectF r = PagePainter::deviceRect(box.rect, m_pixelsPerMm, m_topLeft);
         if (box.fill == Fill::SilverGradient)
@@ -48,7 +63,6 @@ public:
         m_painter.drawLine(point(line.from), point(line.to));
     }
 
-private:
     QPointF point(const QPointF& mm) const { return m_topLeft + mm * m_pixelsPerMm; }
 
     void fillGradient(const QRectF& r) {
@@ -59,49 +73,104 @@ private:
         m_painter.fillRect(r, gradient);
     }
 
-    // Lines are spaced and placed by the report font's own metrics (Arial, or Liberation Sans
-    // with the same metrics), not by the taller ones of the Arabic fallback, so a line of
-    // Arabic sits in its box as it would in Arial. What does not fit in the box is cut off.
-    void paintText(const TextBox& box, const QRectF& r) {
-        const QFont& f = font(box.fontSize, box.bold);
-        const QRectF inner = r.adjusted(textInsetX * m_pixelsPerMm, textInsetY * m_pixelsPerMm,
-                                        -textInsetX * m_pixelsPerMm, -textInsetY * m_pixelsPerMm);
-        QTextLayout layout(box.text, f, m_painter.device());
+    // A text laid out in lines for a width. A line is placed by the report font's own
+    // metrics (Arial, or Liberation Sans with the same metrics), not by the taller ones of the
+    // Arabic fallback, so a line of Arabic sits in its box as it would in Arial. Several lines
+    // are spaced by the ink they carry, so that Arabic marks do not run into the line above.
+    struct Lines {
+        std::unique_ptr<QTextLayout> layout;
+        QList<QTextLine> lines;
+        double ascent = 0.0;  // from the top of the block to the first baseline
+        double spacing = 0.0; // from baseline to baseline
+        double descent = 0.0; // below the last baseline
+        bool tooWide = false;
+        bool clip = false; // drawn clipped to the box
+
+        double height() const { return ascent + (lines.size() - 1) * spacing + descent; }
+    };
+
+    Lines layOut(const TextBox& box, double pointSize, double width) {
+        const QFont& f = font(pointSize, box.bold);
+        Lines result;
+        result.layout = std::make_unique<QTextLayout>(box.text, f, m_painter.device());
         QTextOption option((box.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
         option.setTextDirection(box.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QList<QTextLine> lines;
-        bool tooWide = false;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(inner.width());
-            tooWide = tooWide || line.naturalTextWidth() > inner.width();
-            lines.append(line);
+        result.layout->setTextOption(option);
+        result.layout->beginLayout();
+        for (QTextLine line = result.layout->createLine(); line.isValid();
+             line = result.layout->createLine()) {
+            line.setLineWidth(width);
+            result.tooWide = result.tooWide || line.naturalTextWidth() > width;
+            result.lines.append(line);
         }
-        layout.endLayout();
+        result.layout->endLayout();
 
         const QFontMetricsF metrics(f, m_painter.device());
-        const double height = lines.size() * metrics.height();
+        result.ascent = metrics.ascent();
+        result.descent = metrics.descent();
+        if (result.lines.size() > 1) {
+            for (const QTextLine& line : result.lines) {
+                const QRectF ink =
+                    metrics.tightBoundingRect(box.text.mid(line.textStart(), line.textLength()));
+                result.ascent = std::max(result.ascent, -ink.top());
+                result.descent = std::max(result.descent, ink.bottom());
+            }
+        }
+        result.spacing = std::max(metrics.height(), result.ascent + result.descent);
+        return result;
+    }
+
+    // A text that does not fit its box at its size is drawn smaller, down to half the size,
+    // rather than cut in the middle of its lines; what still does not fit is cut off.
+    void paintText(const TextBox& box, const QRectF& r) {
+        const QRectF inner = r.adjusted(textInsetX * m_pixelsPerMm, textInsetY * m_pixelsPerMm,
+                                        -textInsetX * m_pixelsPerMm, -textInsetY * m_pixelsPerMm);
+        const Lines& text = fitted(box, r, inner);
+        if (text.clip) {
+            m_painter.save();
+            m_painter.setClipRect(r, Qt::IntersectClip);
+        }
+        m_painter.setPen(Qt::black);
+        text.layout->draw(&m_painter, inner.topLeft());
+        if (text.clip)
+            m_painter.restore();
+    }
+
+    // The text laid out and placed in its box; the same text in a box of the same size is
+    // laid out once (tables repeat dates, periods and roles on every page).
+    const Lines& fitted(const TextBox& box, const QRectF& r, const QRectF& inner) {
+        const QString key =
+            box.text + QChar(0x1f) + QString::number(box.fontSize) + QChar(0x1f) +
+            QString::number(r.width()) + QChar(0x1f) + QString::number(r.height()) + QChar(0x1f) +
+            QString::number(box.alignment.toInt() | box.bold << 16 | box.rightToLeft << 17);
+        const auto known = m_layouts.find(key);
+        if (known != m_layouts.end())
+            return known->second;
+
+        // One line fits while its baseline is inside the box; more lines need all their ink.
+        const auto fits = [&](const Lines& text) {
+            if (text.tooWide)
+                return false;
+            return text.lines.size() == 1 ? text.ascent <= r.height()
+                                          : text.height() <= inner.height();
+        };
+        Lines text = layOut(box, box.fontSize, inner.width());
+        for (double scale = 0.95; !fits(text) && scale >= 0.5; scale -= 0.05)
+            text = layOut(box, box.fontSize * scale, inner.width());
+
+        const double height = text.height();
         double top = 0.0;
         if (box.alignment & Qt::AlignBottom)
             top = inner.height() - height;
         else if (!(box.alignment & Qt::AlignTop))
             top = (inner.height() - height) / 2.0;
-        for (int i = 0; i < lines.size(); ++i) {
-            const double baseline = top + i * metrics.height() + metrics.ascent();
-            lines[i].setPosition(QPointF(0.0, baseline - lines[i].ascent()));
+        for (int i = 0; i < text.lines.size(); ++i) {
+            const double baseline = top + text.ascent + i * text.spacing;
+            text.lines[i].setPosition(QPointF(0.0, baseline - text.lines[i].ascent()));
         }
-
-        const bool clip = tooWide || top < 0.0 || top + height > inner.height();
-        if (clip) {
-            m_painter.save();
-            m_painter.setClipRect(r, Qt::IntersectClip);
-        }
-        m_painter.setPen(Qt::black);
-        layout.draw(&m_painter, inner.topLeft());
-        if (clip)
-            m_painter.restore();
+        text.clip = text.tooWide || top < 0.0 || top + height > inner.height();
+        return m_layouts.emplace(key, std::move(text)).first->second;
     }
 
     void paintFrame(const TextBox& box, const QRectF& r) {
@@ -130,18 +199,19 @@ private:
     QPointF m_topLeft;
     double m_pointScale;
     QHash<QPair<double, bool>, QFont> m_fonts;
+    std::unordered_map<QString, Lines> m_layouts;
 };
 
 // Paints every page on a paged device, setting each page's own size first.
 void paintPages(const PreparedReport& report, QPagedPaintDevice& device, QPainter& painter,
                 const Progress& progress) {
-    const double pixelsPerMm = device.logicalDpiX() / 25.4;
+    BoxPainter boxes(painter, device.logicalDpiX() / 25.4, QPointF());
     for (int i = 0; i < report.pages.size(); ++i) {
         if (i > 0) {
             device.setPageLayout(pageLayoutFor(report.pages[i]));
             device.newPage();
         }
-        PagePainter::paint(painter, report.pages[i], pixelsPerMm);
+        boxes.paintPage(report.pages[i]);
         if (progress)
             progress(i + 1, int(report.pages.size()));
     }
@@ -170,15 +240,7 @@ QRectF PagePainter::deviceRect(const QRectF& mm, double pixelsPerMm, const QPoin
 
 void PagePainter::paint(QPainter& painter, const PreparedPage& page, double pixelsPerMm,
                         const QPointF& topLeft) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    BoxPainter boxes(painter, pixelsPerMm, topLeft);
-    for (const TextBox& box : page.texts)
-        boxes.paint(box);
-    for (const Line& line : page.lines)
-        boxes.paint(line);
-    painter.restore();
+    BoxPainter(painter, pixelsPerMm, topLeft).paintPage(page);
 }
 
 QPageLayout pageLayoutFor(const PreparedPage& page) {

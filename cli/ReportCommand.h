@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+
+namespace hirasa::cli {
+
+// report teachers|classes|general|signatures --pdf FILE | --xlsx FILE
+CliCommand reportCommand();
+
+} // namespace hirasa::cli

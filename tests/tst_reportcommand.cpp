@@ -1,0 +1,84 @@
+#include "cli/Cli.h"
+#include "data/Tconn.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+using namespace hirasa;
+
+class tst_ReportCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesTheFile_data();
+    void writesTheFile();
+    void usageErrors_data();
+    void usageErrors();
+
+private:
+    struct Run {
+        int status = 0;
+        QString out;
+        QString err;
+    };
+    static Run runTool(const QStringList& arguments);
+};
+
+tst_ReportCommand::Run tst_ReportCommand::runTool(const QStringList& arguments) {
+    Run run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.status = cli::runCli(arguments, out, err);
+    return run;
+}
+
+void tst_ReportCommand::writesTheFile_data() {
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("magic");
+
+    QTest::newRow("general as PDF") << "general"
+                                    << "--pdf" << QByteArray("%PDF-");
+    QTest::newRow("signatures as xlsx") << "signatures"
+                                        << "--xlsx" << QByteArray("PK");
+    QTest::newRow("teachers as PDF") << "teachers"
+                                     << "--pdf" << QByteArray("%PDF-");
+    QTest::newRow("classes as xlsx") << "classes"
+                                     << "--xlsx" << QByteArray("PK");
+}
+
+void tst_ReportCommand::writesTheFile() {
+    QFETCH(QString, report);
+    QFETCH(QString, format);
+    QFETCH(QByteArray, magic);
+
+    test::TestDatabase db;
+    { Tconn create(db.settings); } // an empty school: one blank page
+    const QString file = db.dir.filePath(QStringLiteral("out"));
+    const Run run = runTool({"--database", db.path(), "report", report, format, file});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(run.out.contains(QStringLiteral("(1 pages)")));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith(magic));
+}
+
+void tst_ReportCommand::usageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no report") << QStringList{"report"};
+    QTest::newRow("unknown report") << QStringList{"report", "all", "--pdf", "x.pdf"};
+    QTest::newRow("no output") << QStringList{"report", "general"};
+    QTest::newRow("unknown format") << QStringList{"report", "general", "--html", "x.html"};
+}
+
+void tst_ReportCommand::usageErrors() {
+    QFETCH(QStringList, arguments);
+    test::TestDatabase db;
+    const Run run = runTool(QStringList{"--database", db.path()} + arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY(run.err.contains(QStringLiteral("usage:")));
+    QVERIFY(!QFile::exists(db.dir.filePath(QStringLiteral("x.pdf"))));
+}
+
+QTEST_MAIN(tst_ReportCommand)
+#include "tst_reportcommand.moc"

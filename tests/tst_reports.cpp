@@ -1,0 +1,129 @@
+#include "data/Dataset.h"
+#include "data/Tconn.h"
+#include "reports/Reports.h"
+#include "support/ReportRows.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+using namespace hirasa;
+using namespace hirasa::reports;
+using hirasa::test::boxesNamed;
+
+class tst_Reports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void generalScheduleWalksTheMainQuery();
+    void teachersScheduleRunsItsQueryAfresh();
+    void classSchedulesOpenAndCloseTheirTables();
+    void namesOnTheCommandLine();
+
+private:
+    static QStringList texts(const PreparedReport& report, const QString& object);
+
+    std::unique_ptr<test::TestDatabase> m_db;
+    std::unique_ptr<Tconn> m_conn;
+};
+
+// Two sections with exams (one without a room), a section without exams, three teachers,
+// four assignments over two dates.
+void tst_Reports::init() {
+    m_db = std::make_unique<test::TestDatabase>();
+    m_conn = std::make_unique<Tconn>(m_db->settings);
+    m_conn->database().exec(QStringLiteral(R"sql(
+        UPDATE profil SET nom_ecol = 'ثانوية الأمل', wilaya = 'الجزائر', mawsim = '2023/2024',
+                          fasl = 'الفصل الثالث';
+        INSERT INTO Teachers (FullName, Specialty, DayOff) VALUES
+            ('بشير', 'فيزياء', 'الجمعة'), ('أمينة', 'رياضيات', 'الجمعة'), ('كريم', 'علوم', 'السبت');
+        INSERT INTO Papers (ClassName, Subject, ExamDate, TimeSlot, RequiredProctors, sal_n) VALUES
+            ('أولى - 1', 'رياضيات', '2024-06-03', '08:00', 1, 'ح1'),
+            ('أولى - 1', 'فيزياء', '2024-06-02', '08:00', 1, 'ح1'),
+            ('أولى - 2', 'رياضيات', '2024-06-03', '08:00', 1, NULL);
+        INSERT INTO Fixed_Room_Mapping (ClassName, RoomID) VALUES
+            ('ثانية', 'ح3'), ('أولى - 1', 'ح1'), ('أولى - 2', NULL);
+        INSERT INTO Schedule (ExamID, TeacherID, RoomID, Role) VALUES
+            (1, 3, NULL, 'حارس'), (2, 2, NULL, 'حارس'), (3, 1, NULL, 'حارس'), (2, 3, NULL, 'احتياط');
+    )sql"));
+    m_conn->ABSQuery1->refresh();
+    m_conn->Tabprofil->refresh();
+}
+
+void tst_Reports::cleanup() {
+    m_conn.reset();
+    m_db.reset();
+}
+
+QStringList tst_Reports::texts(const PreparedReport& report, const QString& object) {
+    QStringList found;
+    for (const PreparedPage& page : report.pages) {
+        for (const TextBox& b : boxesNamed(page, object))
+            found << b.text;
+    }
+    return found;
+}
+
+void tst_Reports::generalScheduleWalksTheMainQuery() {
+    QList<int> progress;
+    const PreparedReport report = prepareReport(
+        *m_conn, ReportKind::General, [&](int done, int total) { progress << done * 10 + total; });
+    QCOMPARE(report.name, QStringLiteral("frxReport4"));
+    QCOMPARE(report.pages.size(), 2); // one date per page
+    // Rows of one period come in no fixed order: compare each date's invigilators sorted.
+    QStringList first =
+        texts(PreparedReport{report.name, {report.pages[0]}}, QStringLiteral("TableCell10"));
+    QStringList second =
+        texts(PreparedReport{report.name, {report.pages[1]}}, QStringLiteral("TableCell10"));
+    first.sort();
+    second.sort();
+    QCOMPARE(first, (QStringList{QStringLiteral("أمينة"), QStringLiteral("كريم")}));
+    QCOMPARE(second, (QStringList{QStringLiteral("بشير"), QStringLiteral("كريم")}));
+    QCOMPARE(progress, (QList<int>{14, 24, 34, 44}));
+    // The main grid's query stands on its last row afterwards.
+    QCOMPARE(m_conn->ABSQuery1->currentRow(), m_conn->ABSQuery1->recordCount() - 1);
+}
+
+void tst_Reports::teachersScheduleRunsItsQueryAfresh() {
+    QVERIFY(!m_conn->ABSQuery2->isOpen());
+    PreparedReport report = prepareReport(*m_conn, ReportKind::Teachers);
+    QVERIFY(!m_conn->ABSQuery2->isOpen());
+    // A block per teacher, by full name.
+    QCOMPARE(texts(report, QStringLiteral("frxDBDataset5FullName1")),
+             (QStringList{QStringLiteral("الأستاذ : أمينة"), QStringLiteral("الأستاذ : بشير"),
+                          QStringLiteral("الأستاذ : كريم")}));
+
+    m_conn->database().exec(
+        QStringLiteral("INSERT INTO Schedule (ExamID, TeacherID, Role) VALUES (3, 2, 'حارس')"));
+    report = prepareReport(*m_conn, ReportKind::Teachers);
+    QCOMPARE(texts(report, QStringLiteral("TableCell12")),
+             (QStringList{"1", "2", "1", "1", "2"})); // أمينة now has two duties
+}
+
+void tst_Reports::classSchedulesOpenAndCloseTheirTables() {
+    const PreparedReport report = prepareReport(*m_conn, ReportKind::Classes);
+    QVERIFY(!m_conn->ABSTable1->isOpen());
+    QVERIFY(!m_conn->ABSTable2->isOpen());
+    // The section without exams is left out; the others in the mapping's order.
+    QCOMPARE(texts(report, QStringLiteral("frxDBDataset3ClassName")),
+             (QStringList{QStringLiteral("أولى - 1"), QStringLiteral("أولى - 2")}));
+    QCOMPARE(texts(report, QStringLiteral("frxDBDataset3RoomID")),
+             (QStringList{QStringLiteral("رقم الحجرة : ح1"), QStringLiteral("رقم الحجرة : ")}));
+    // Exams of a section by date, numbered from 1 in each section.
+    QCOMPARE(texts(report, QStringLiteral("TableCell7")),
+             (QStringList{QStringLiteral("فيزياء"), QStringLiteral("رياضيات"),
+                          QStringLiteral("رياضيات")}));
+    QCOMPARE(texts(report, QStringLiteral("TableCell8")), (QStringList{"1", "2", "1"}));
+}
+
+void tst_Reports::namesOnTheCommandLine() {
+    for (const ReportKind kind :
+         {ReportKind::Teachers, ReportKind::Classes, ReportKind::General, ReportKind::Signatures}) {
+        QCOMPARE(reportKindFromName(reportName(kind)), std::optional<ReportKind>(kind));
+    }
+    QCOMPARE(reportKindFromName(QStringLiteral("all")), std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(tst_Reports)
+#include "tst_reports.moc"
