@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/CliCommand.h"
+#include "cli/ReportCommand.h"
 #include "cli/SchedulingCommands.h"
 #include "data/DatabaseError.h"
 #include "data/Tconn.h"
@@ -14,7 +15,7 @@ namespace {
 // Every command of the tool, in the order the usage lists them. A new command adds its
 // factory here.
 QList<CliCommand> allCommands() {
-    return {initCommand(), populateCommand(), distributeCommand()};
+    return {initCommand(), populateCommand(), distributeCommand(), reportCommand()};
 }
 
 void printUsage(QTextStream& stream, const QList<CliCommand>& commands) {
