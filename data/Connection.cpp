@@ -11,8 +11,7 @@ namespace hirasa {
 namespace {
 
 // SQLCipher takes the key as raw bytes; the settings give it as text.
-void applyKey(sqlite3* db, const QString& key)
-{
+void applyKey(sqlite3* db, const QString& key) {
     const QByteArray bytes = key.toUtf8();
     const int rc = sqlite3_key(db, bytes.constData(), int(bytes.size()));
     if (rc != SQLITE_OK)
@@ -21,10 +20,11 @@ void applyKey(sqlite3* db, const QString& key)
 
 } // namespace
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
-void Connection::open(const QString& path, const QString& key, OpenMode mode)
-{
+void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     close();
     if (key.isEmpty())
         throw DatabaseError(QStringLiteral("لم تُضبط كلمة سر قاعدة البيانات (hirasa.ini أو "
@@ -38,8 +38,8 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode)
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString text =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
         throw DatabaseError(text);
     }
@@ -63,16 +63,14 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode)
     m_key = key;
 }
 
-void Connection::close()
-{
+void Connection::close() {
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
 }
 
-void Connection::exec(const QString& sql)
-{
+void Connection::exec(const QString& sql) {
     if (!m_db)
         throw DatabaseError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
     char* err = nullptr;
@@ -83,8 +81,7 @@ void Connection::exec(const QString& sql)
     }
 }
 
-void Connection::backupTo(const QString& targetPath) const
-{
+void Connection::backupTo(const QString& targetPath) const {
     if (!m_db)
         throw DatabaseError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
     Connection target;
@@ -99,25 +96,29 @@ void Connection::backupTo(const QString& targetPath) const
     target.check(finishRc, "backup");
 }
 
-qint64 Connection::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+qint64 Connection::lastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
-int Connection::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+int Connection::changes() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
 
-bool Connection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+bool Connection::inTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
 
-sqlite3* Connection::handle() const
-{
+sqlite3* Connection::handle() const {
     if (!m_db)
         throw DatabaseError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
     return m_db;
 }
 
-void Connection::check(int rc, const char* what) const
-{
+void Connection::check(int rc, const char* what) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
         return;
-    QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                        : QString::fromUtf8(sqlite3_errstr(rc));
+    QString text =
+        m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (what && text.isEmpty())
         text = QString::fromUtf8(what);
     throw DatabaseError(text);

@@ -11,11 +11,12 @@ namespace hirasa {
 
 namespace {
 
-QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
 
 // What a stored value becomes in memory: dates as QDate, numbers as int, booleans as bool.
-QVariant fromStorage(const FieldDef& f, const QVariant& v)
-{
+QVariant fromStorage(const FieldDef& f, const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return QVariant();
     switch (f.type) {
@@ -35,8 +36,7 @@ QVariant fromStorage(const FieldDef& f, const QVariant& v)
 }
 
 // The values as the engine stores them: dates as yyyy-MM-dd text, booleans as 0/1.
-QVariant toStorage(const FieldDef& f, const QVariant& v)
-{
+QVariant toStorage(const FieldDef& f, const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return QVariant();
     if (f.type == FieldType::Date)
@@ -49,19 +49,18 @@ QVariant toStorage(const FieldDef& f, const QVariant& v)
 } // namespace
 
 Dataset::Dataset(Connection& connection, const QString& name, QObject* parent)
-    : QObject(parent), m_connection(connection), m_name(name)
-{
+    : QObject(parent)
+    , m_connection(connection)
+    , m_name(name) {
     setObjectName(name);
 }
 
-Dataset::~Dataset()
-{
+Dataset::~Dataset() {
     if (m_master)
         m_master->m_details.removeAll(this);
 }
 
-void Dataset::setTable(const QString& table, const QStringList& fields, const QString& orderBy)
-{
+void Dataset::setTable(const QString& table, const QStringList& fields, const QString& orderBy) {
     const TableDef& def = schema::table(table);
     m_table = def.name;
     m_sql.clear();
@@ -70,21 +69,20 @@ void Dataset::setTable(const QString& table, const QStringList& fields, const QS
     for (const QString& name : fields) {
         const FieldDef* f = def.field(name);
         if (!f)
-            throw DatabaseError(QStringLiteral("Field '%1' not found in table %2").arg(name, table));
+            throw DatabaseError(
+                QStringLiteral("Field '%1' not found in table %2").arg(name, table));
         m_fields << *f;
     }
 }
 
-void Dataset::setQuery(const QString& sql, const QList<FieldDef>& fields)
-{
+void Dataset::setQuery(const QString& sql, const QList<FieldDef>& fields) {
     m_table.clear();
     m_sql = sql;
     m_fields = fields;
 }
 
 void Dataset::setMasterLink(Dataset* master, const QStringList& masterFields,
-                            const QStringList& detailFields)
-{
+                            const QStringList& detailFields) {
     Q_ASSERT(masterFields.size() == detailFields.size());
     m_master = master;
     m_masterFields = masterFields;
@@ -94,13 +92,11 @@ void Dataset::setMasterLink(Dataset* master, const QStringList& masterFields,
     connect(master, &Dataset::reset, this, &Dataset::masterMoved);
 }
 
-int Dataset::rowCount() const
-{
+int Dataset::rowCount() const {
     return int(m_rows.size()) + (m_state == State::Insert ? 1 : 0);
 }
 
-int Dataset::fieldIndex(const QString& name) const
-{
+int Dataset::fieldIndex(const QString& name) const {
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -108,50 +104,48 @@ int Dataset::fieldIndex(const QString& name) const
     return -1;
 }
 
-const FieldDef& Dataset::field(const QString& name) const
-{
+const FieldDef& Dataset::field(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0)
         throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(m_name, name));
     return m_fields[i];
 }
 
-void Dataset::requireOpen() const
-{
+void Dataset::requireOpen() const {
     if (m_state == State::Inactive)
-        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                .arg(m_name));
+        throw DatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_name));
 }
 
-void Dataset::requireWritable() const
-{
+void Dataset::requireWritable() const {
     requireOpen();
     if (isReadOnly())
         throw DatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(m_name));
 }
 
-void Dataset::setState(State s)
-{
+void Dataset::setState(State s) {
     if (m_state == s)
         return;
     m_state = s;
     emit stateChanged(s);
 }
 
-void Dataset::beginReset() { emit aboutToReset(); }
+void Dataset::beginReset() {
+    emit aboutToReset();
+}
 
-void Dataset::endReset() { emit reset(); }
+void Dataset::endReset() {
+    emit reset();
+}
 
-QString Dataset::selectList() const
-{
+QString Dataset::selectList() const {
     QStringList columns;
     for (const FieldDef& f : m_fields)
         columns << quoted(f.name);
     return columns.join(QStringLiteral(", "));
 }
 
-void Dataset::open()
-{
+void Dataset::open() {
     if (isOpen())
         return;
     if (isReadOnly()) {
@@ -179,8 +173,7 @@ void Dataset::open()
     emit currentChanged(m_current);
 }
 
-void Dataset::close()
-{
+void Dataset::close() {
     if (!isOpen())
         return;
     beginReset();
@@ -193,8 +186,7 @@ void Dataset::close()
     emit currentChanged(m_current);
 }
 
-void Dataset::load()
-{
+void Dataset::load() {
     m_rows.clear();
     if (!isReadOnly() && m_master && m_master->currentRow() < 0)
         return; // a detail without a master row shows nothing
@@ -210,7 +202,8 @@ void Dataset::load()
                 conditions << QStringLiteral("%1 = :m%2").arg(quoted(m_detailFields[i])).arg(i);
             sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
         }
-        sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy);
+        sql += QStringLiteral(" ORDER BY ") +
+               (m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy);
     }
     Statement st(m_connection, sql);
     if (!isReadOnly() && m_master) {
@@ -235,8 +228,7 @@ void Dataset::load()
     }
 }
 
-void Dataset::refresh()
-{
+void Dataset::refresh() {
     requireOpen();
     if (m_state != State::Browse)
         cancel();
@@ -259,8 +251,7 @@ void Dataset::refresh()
     emit currentChanged(m_current);
 }
 
-bool Dataset::moveTo(int row)
-{
+bool Dataset::moveTo(int row) {
     requireOpen();
     if (row == m_current && row >= 0 && row < rowCount())
         return true;
@@ -273,12 +264,15 @@ bool Dataset::moveTo(int row)
     return true;
 }
 
-bool Dataset::next() { return m_current + 1 < rowCount() && moveTo(m_current + 1); }
+bool Dataset::next() {
+    return m_current + 1 < rowCount() && moveTo(m_current + 1);
+}
 
-bool Dataset::prior() { return m_current > 0 && moveTo(m_current - 1); }
+bool Dataset::prior() {
+    return m_current > 0 && moveTo(m_current - 1);
+}
 
-QVariant Dataset::value(int row, int field) const
-{
+QVariant Dataset::value(int row, int field) const {
     if (field < 0 || field >= m_fields.size() || row < 0 || row >= rowCount())
         return QVariant();
     if (row == m_current && m_state != State::Browse)
@@ -286,24 +280,30 @@ QVariant Dataset::value(int row, int field) const
     return m_rows[row].values.value(field);
 }
 
-QVariant Dataset::fieldValue(const QString& name) const
-{
+QVariant Dataset::fieldValue(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0)
         throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(m_name, name));
     return value(m_current, i);
 }
 
-int Dataset::intValue(const QString& name) const { return values::toInt(fieldValue(name)); }
+int Dataset::intValue(const QString& name) const {
+    return values::toInt(fieldValue(name));
+}
 
-QString Dataset::textValue(const QString& name) const { return values::toText(fieldValue(name)); }
+QString Dataset::textValue(const QString& name) const {
+    return values::toText(fieldValue(name));
+}
 
-QDate Dataset::dateValue(const QString& name) const { return values::toDate(fieldValue(name)); }
+QDate Dataset::dateValue(const QString& name) const {
+    return values::toDate(fieldValue(name));
+}
 
-bool Dataset::boolValue(const QString& name) const { return values::toBool(fieldValue(name)); }
+bool Dataset::boolValue(const QString& name) const {
+    return values::toBool(fieldValue(name));
+}
 
-QVariant Dataset::checkedValue(const FieldDef& f, const QVariant& v) const
-{
+QVariant Dataset::checkedValue(const FieldDef& f, const QVariant& v) const {
     if (f.type == FieldType::AutoInc)
         throw DatabaseError(QStringLiteral("الحقل %1 يرقّم آلياً ولا يُعدّل").arg(f.name));
     if (!v.isValid() || v.isNull())
@@ -321,8 +321,8 @@ QVariant Dataset::checkedValue(const FieldDef& f, const QVariant& v) const
         return i;
     }
     case FieldType::Date: {
-        const QDate d = v.typeId() == QMetaType::QDate ? v.toDate()
-                                                       : values::parseShortDate(v.toString());
+        const QDate d =
+            v.typeId() == QMetaType::QDate ? v.toDate() : values::parseShortDate(v.toString());
         if (!d.isValid())
             throw DatabaseError(QStringLiteral("«%1» ليس تاريخاً صالحاً للحقل %2 (الصيغة: %3)")
                                     .arg(v.toString(), f.name, values::shortDateFormat()));
@@ -338,8 +338,7 @@ QVariant Dataset::checkedValue(const FieldDef& f, const QVariant& v) const
     return v;
 }
 
-void Dataset::setFieldValue(const QString& name, const QVariant& value)
-{
+void Dataset::setFieldValue(const QString& name, const QVariant& value) {
     requireWritable();
     const int i = fieldIndex(name);
     if (i < 0)
@@ -357,8 +356,7 @@ void Dataset::setFieldValue(const QString& name, const QVariant& value)
     emit rowChanged(m_current);
 }
 
-void Dataset::setValue(int row, int field, const QVariant& value)
-{
+void Dataset::setValue(int row, int field, const QVariant& value) {
     if (field < 0 || field >= m_fields.size())
         throw DatabaseError(QStringLiteral("%1: no field %2").arg(m_name).arg(field));
     if (!moveTo(row))
@@ -366,16 +364,14 @@ void Dataset::setValue(int row, int field, const QVariant& value)
     setFieldValue(m_fields[field].name, value);
 }
 
-void Dataset::masterScrolling()
-{
+void Dataset::masterScrolling() {
     for (Dataset* detail : std::as_const(m_details)) {
         if (detail->isOpen())
             detail->checkBrowseMode();
     }
 }
 
-void Dataset::masterMoved()
-{
+void Dataset::masterMoved() {
     if (!isOpen() || !m_master)
         return;
     if (m_state != State::Browse)
@@ -387,8 +383,7 @@ void Dataset::masterMoved()
     emit currentChanged(m_current);
 }
 
-void Dataset::append()
-{
+void Dataset::append() {
     requireWritable();
     checkBrowseMode();
     masterScrolling();
@@ -410,8 +405,7 @@ void Dataset::append()
     emit currentChanged(m_current);
 }
 
-void Dataset::edit()
-{
+void Dataset::edit() {
     requireWritable();
     if (m_state != State::Browse || m_current < 0)
         return;
@@ -422,19 +416,19 @@ void Dataset::edit()
     setState(State::Edit);
 }
 
-void Dataset::validateForPost() const
-{
+void Dataset::validateForPost() const {
     for (int i = 0; i < m_fields.size(); ++i) {
         const FieldDef& f = m_fields[i];
-        if (f.type == FieldType::Text && f.size > 0 && m_buffer.values[i].toString().size() > f.size)
-            throw DatabaseError(QStringLiteral("النص في الحقل %1 أطول من المسموح: %2 حرفاً على الأكثر")
-                                    .arg(f.name)
-                                    .arg(f.size));
+        if (f.type == FieldType::Text && f.size > 0 &&
+            m_buffer.values[i].toString().size() > f.size)
+            throw DatabaseError(
+                QStringLiteral("النص في الحقل %1 أطول من المسموح: %2 حرفاً على الأكثر")
+                    .arg(f.name)
+                    .arg(f.size));
     }
 }
 
-Dataset::Record Dataset::readRecord(qint64 rowid) const
-{
+Dataset::Record Dataset::readRecord(qint64 rowid) const {
     Statement st(m_connection, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :rowid")
                                    .arg(selectList(), quoted(m_table)));
     st.bindInt(QStringLiteral("rowid"), rowid);
@@ -447,8 +441,7 @@ Dataset::Record Dataset::readRecord(qint64 rowid) const
     return r;
 }
 
-void Dataset::insertPending()
-{
+void Dataset::insertPending() {
     QStringList columns, params;
     QList<int> used;
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -470,8 +463,7 @@ void Dataset::insertPending()
     m_rows << readRecord(m_connection.lastInsertRowId());
 }
 
-void Dataset::updatePending()
-{
+void Dataset::updatePending() {
     QStringList sets;
     QList<int> used;
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -491,22 +483,21 @@ void Dataset::updatePending()
     m_rows[m_current] = readRecord(m_buffer.rowid);
 }
 
-void Dataset::rethrowPostError(const std::exception& e, int rc) const
-{
+void Dataset::rethrowPostError(const std::exception& e, int rc) const {
     const QString engineText = QString::fromUtf8(e.what());
     if (rc == SQLITE_CONSTRAINT_UNIQUE) {
         // "UNIQUE constraint failed: Teachers.FullName" names the field that repeats.
         const QString column = engineText.section(QLatin1Char('.'), -1).trimmed();
         const int i = fieldIndex(column);
         const QString value = i >= 0 ? values::toText(m_buffer.values[i]) : QString();
-        throw DatabaseError(QStringLiteral("لا يمكن الحفظ: القيمة «%1» موجودة من قبل في الحقل %2.\n(%3)")
-                                .arg(value, column, engineText));
+        throw DatabaseError(
+            QStringLiteral("لا يمكن الحفظ: القيمة «%1» موجودة من قبل في الحقل %2.\n(%3)")
+                .arg(value, column, engineText));
     }
     throw DatabaseError(engineText);
 }
 
-void Dataset::post()
-{
+void Dataset::post() {
     requireOpen();
     masterScrolling();
     if (m_state == State::Browse)
@@ -536,8 +527,7 @@ void Dataset::post()
     emit currentChanged(m_current); // the key may be new: details follow it
 }
 
-void Dataset::cancel()
-{
+void Dataset::cancel() {
     if (m_state == State::Insert) {
         beginReset();
         m_state = State::Browse;
@@ -553,8 +543,7 @@ void Dataset::cancel()
     }
 }
 
-void Dataset::checkBrowseMode()
-{
+void Dataset::checkBrowseMode() {
     if (m_state == State::Insert && !m_touched.contains(true))
         cancel();
     else if (m_state == State::Insert || (m_state == State::Edit && m_modified))
@@ -563,8 +552,7 @@ void Dataset::checkBrowseMode()
         setState(State::Browse);
 }
 
-void Dataset::deleteCurrent()
-{
+void Dataset::deleteCurrent() {
     requireWritable();
     if (m_state == State::Insert) {
         cancel();

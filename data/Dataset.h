@@ -99,9 +99,9 @@ public:
 
 signals:
     void aboutToReset();
-    void reset();                        // rows were read again, added or removed
-    void rowChanged(int row);            // values of one row changed
-    void currentChanged(int row);        // the cursor moved
+    void reset();                 // rows were read again, added or removed
+    void rowChanged(int row);     // values of one row changed
+    void currentChanged(int row); // the cursor moved
     void stateChanged(hirasa::Dataset::State state);
 
 private:
@@ -139,8 +139,8 @@ private:
     QList<Dataset*> m_details;
 
     QVector<Record> m_rows;
-    Record m_buffer;               // the row being edited or inserted
-    QVector<bool> m_touched;       // fields the user wrote in the buffer
+    Record m_buffer;         // the row being edited or inserted
+    QVector<bool> m_touched; // fields the user wrote in the buffer
     int m_current = -1;
     bool m_modified = false;
     State m_state = State::Inactive;

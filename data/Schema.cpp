@@ -7,8 +7,7 @@
 
 namespace hirasa {
 
-const FieldDef* TableDef::field(const QString& name) const
-{
+const FieldDef* TableDef::field(const QString& name) const {
     for (const FieldDef& f : fields) {
         if (f.name.compare(name, Qt::CaseInsensitive) == 0)
             return &f;
@@ -89,8 +88,7 @@ constexpr const char* createStatements[] = {
 
 } // namespace
 
-const QList<TableDef>& tables()
-{
+const QList<TableDef>& tables() {
     static const QList<TableDef> all = {
         {QStringLiteral("Classes"),
          {{QStringLiteral("ClassID"), T::AutoInc},
@@ -138,8 +136,7 @@ const QList<TableDef>& tables()
     return all;
 }
 
-const TableDef& table(const QString& name)
-{
+const TableDef& table(const QString& name) {
     for (const TableDef& t : tables()) {
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)
             return t;
@@ -147,16 +144,14 @@ const TableDef& table(const QString& name)
     throw DatabaseError(QStringLiteral("Table '%1' not found").arg(name));
 }
 
-void create(Connection& connection)
-{
+void create(Connection& connection) {
     Transaction tx(connection);
     for (const char* statement : createStatements)
         connection.exec(QString::fromUtf8(statement));
     tx.commit();
 }
 
-QStringList existingColumns(Connection& connection, const QString& tableName)
-{
+QStringList existingColumns(Connection& connection, const QString& tableName) {
     // The table name is one of ours, never user text; PRAGMA takes no parameters.
     Statement info(connection, QStringLiteral("PRAGMA table_info(\"%1\")").arg(tableName));
     QStringList columns;

@@ -6,15 +6,13 @@
 
 namespace hirasa {
 
-QString DatabaseSettings::defaultIniPath()
-{
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                     : QDir::currentPath();
+QString DatabaseSettings::defaultIniPath() {
+    const QString dir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return QDir(dir).filePath(QStringLiteral("hirasa.ini"));
 }
 
-DatabaseSettings DatabaseSettings::load(const QString& iniPath)
-{
+DatabaseSettings DatabaseSettings::load(const QString& iniPath) {
     DatabaseSettings s;
     QSettings ini(iniPath, QSettings::IniFormat);
     s.file = ini.value(QStringLiteral("database/file"), QStringLiteral("libeay32.dll")).toString();
@@ -29,6 +27,8 @@ DatabaseSettings DatabaseSettings::load(const QString& iniPath)
     return s;
 }
 
-QString DatabaseSettings::resolvedPath() const { return QDir::current().absoluteFilePath(file); }
+QString DatabaseSettings::resolvedPath() const {
+    return QDir::current().absoluteFilePath(file);
+}
 
 } // namespace hirasa

@@ -54,8 +54,9 @@ inline constexpr char deleteLevelTimetable[] =
     " DELETE FROM Papers_Schedule_Template where id_classe =:id_classe ";
 
 // Room window: every exam row takes the room of its section's mapping row, or null.
-inline constexpr char copyRoomsIntoExams[] = "UPDATE Papers  SET sal_n = (select RoomID from "
-                                             "Fixed_Room_Mapping where ClassName = Papers.ClassName )";
+inline constexpr char copyRoomsIntoExams[] =
+    "UPDATE Papers  SET sal_n = (select RoomID from "
+    "Fixed_Room_Mapping where ClassName = Papers.ClassName )";
 
 // Settings window, clearing actions.
 inline constexpr char clearTeachers[] = "DELETE FROM Teachers ";
@@ -80,7 +81,8 @@ inline constexpr char insertExam[] =
     "(:Class, :Subj, :EDate, :ETime, :NProctors)";
 
 // Distribution.
-inline constexpr char resetTeacherCounters[] = "UPDATE Teachers SET UsageCount = 0, ReserveCount = 0";
+inline constexpr char resetTeacherCounters[] =
+    "UPDATE Teachers SET UsageCount = 0, ReserveCount = 0";
 inline constexpr char deleteAllAssignments[] = "DELETE FROM Schedule";
 inline constexpr char selectExamsByPeriod[] = "SELECT ExamID, Subject, ExamDate, TimeSlot, "
                                               "RequiredProctors, ClassName FROM Papers ORDER BY "
@@ -103,7 +105,9 @@ inline constexpr char countTeacherDutiesInPeriod[] =
 
 // Repair: the profile gains its two printing options, both true by default. SQLite adds one
 // column per statement, so the repair runs both in one transaction.
-inline constexpr char addShowRoomField[] = "ALTER TABLE profil ADD COLUMN show_sal BOOLEAN DEFAULT 1";
-inline constexpr char addShowRoleField[] = "ALTER TABLE profil ADD COLUMN show_jop BOOLEAN DEFAULT 1";
+inline constexpr char addShowRoomField[] =
+    "ALTER TABLE profil ADD COLUMN show_sal BOOLEAN DEFAULT 1";
+inline constexpr char addShowRoleField[] =
+    "ALTER TABLE profil ADD COLUMN show_jop BOOLEAN DEFAULT 1";
 
 } // namespace hirasa::sql

@@ -9,11 +9,11 @@
 namespace hirasa {
 
 Statement::Statement(Connection& connection, const QString& sql)
-    : m_connection(connection), m_sql(sql)
-{
+    : m_connection(connection)
+    , m_sql(sql) {
     const QByteArray text = sql.toUtf8();
-    const int rc =
-        sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt, nullptr);
+    const int rc = sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()),
+                                      &m_stmt, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(connection.handle()));
         sqlite3_finalize(m_stmt);
@@ -22,10 +22,11 @@ Statement::Statement(Connection& connection, const QString& sql)
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
-int Statement::parameterIndex(const QString& name)
-{
+int Statement::parameterIndex(const QString& name) {
     const QString full = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
     const int index = sqlite3_bind_parameter_index(m_stmt, full.toUtf8().constData());
     if (index == 0)
@@ -34,36 +35,30 @@ int Statement::parameterIndex(const QString& name)
     return index;
 }
 
-void Statement::prepareForBind()
-{
+void Statement::prepareForBind() {
     if (m_active)
         reset();
 }
 
-void Statement::bindInt(const QString& name, qint64 value)
-{
+void Statement::bindInt(const QString& name, qint64 value) {
     m_connection.check(sqlite3_bind_int64(m_stmt, parameterIndex(name), value));
 }
 
-void Statement::bindText(const QString& name, const QString& value)
-{
+void Statement::bindText(const QString& name, const QString& value) {
     const QByteArray bytes = value.toUtf8();
     m_connection.check(sqlite3_bind_text(m_stmt, parameterIndex(name), bytes.constData(),
                                          int(bytes.size()), SQLITE_TRANSIENT));
 }
 
-void Statement::bindDate(const QString& name, const QDate& value)
-{
+void Statement::bindDate(const QString& name, const QDate& value) {
     bindText(name, values::dateToStorage(value.isValid() ? value : values::zeroDate()));
 }
 
-void Statement::bindNull(const QString& name)
-{
+void Statement::bindNull(const QString& name) {
     m_connection.check(sqlite3_bind_null(m_stmt, parameterIndex(name)));
 }
 
-void Statement::bindValue(const QString& name, const QVariant& value)
-{
+void Statement::bindValue(const QString& name, const QVariant& value) {
     if (!value.isValid() || value.isNull()) {
         bindNull(name);
         return;
@@ -86,8 +81,7 @@ void Statement::bindValue(const QString& name, const QVariant& value)
     }
 }
 
-bool Statement::next()
-{
+bool Statement::next() {
     m_active = true;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
@@ -100,8 +94,7 @@ bool Statement::next()
     throw DatabaseError(message);
 }
 
-void Statement::execute()
-{
+void Statement::execute() {
     if (m_active)
         reset();
     while (next()) {
@@ -109,21 +102,20 @@ void Statement::execute()
     reset();
 }
 
-void Statement::reset()
-{
+void Statement::reset() {
     sqlite3_reset(m_stmt);
     m_active = false;
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
-QString Statement::columnName(int column) const
-{
+QString Statement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
-int Statement::columnIndex(const QString& name) const
-{
+int Statement::columnIndex(const QString& name) const {
     const int n = columnCount();
     for (int i = 0; i < n; ++i) {
         if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
@@ -132,16 +124,14 @@ int Statement::columnIndex(const QString& name) const
     return -1;
 }
 
-int Statement::requireColumn(const QString& name) const
-{
+int Statement::requireColumn(const QString& name) const {
     const int i = columnIndex(name);
     if (i < 0)
         throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
     return i;
 }
 
-QVariant Statement::value(int column) const
-{
+QVariant Statement::value(int column) const {
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_NULL:
         return QVariant();
@@ -156,19 +146,28 @@ QVariant Statement::value(int column) const
     }
 }
 
-QVariant Statement::value(const QString& name) const { return value(requireColumn(name)); }
+QVariant Statement::value(const QString& name) const {
+    return value(requireColumn(name));
+}
 
-bool Statement::isNull(const QString& name) const
-{
+bool Statement::isNull(const QString& name) const {
     return sqlite3_column_type(m_stmt, requireColumn(name)) == SQLITE_NULL;
 }
 
-int Statement::intValue(const QString& name) const { return values::toInt(value(name)); }
+int Statement::intValue(const QString& name) const {
+    return values::toInt(value(name));
+}
 
-QString Statement::textValue(const QString& name) const { return values::toText(value(name)); }
+QString Statement::textValue(const QString& name) const {
+    return values::toText(value(name));
+}
 
-QDate Statement::dateValue(const QString& name) const { return values::toDate(value(name)); }
+QDate Statement::dateValue(const QString& name) const {
+    return values::toDate(value(name));
+}
 
-bool Statement::boolValue(const QString& name) const { return values::toBool(value(name)); }
+bool Statement::boolValue(const QString& name) const {
+    return values::toBool(value(name));
+}
 
 } // namespace hirasa

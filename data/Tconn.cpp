@@ -11,8 +11,7 @@ namespace hirasa {
 
 namespace {
 
-const QList<FieldDef>& assignmentFields()
-{
+const QList<FieldDef>& assignmentFields() {
     static const QList<FieldDef> fields = {
         {QStringLiteral("ExamDate"), FieldType::Date},
         {QStringLiteral("TimeSlot"), FieldType::Text, 20},
@@ -25,8 +24,7 @@ const QList<FieldDef>& assignmentFields()
     return fields;
 }
 
-const QList<FieldDef>& teacherAssignmentFields()
-{
+const QList<FieldDef>& teacherAssignmentFields() {
     static const QList<FieldDef> fields = {
         {QStringLiteral("FullName"), FieldType::Text, 100},
         {QStringLiteral("TeacherID"), FieldType::Integer},
@@ -40,8 +38,7 @@ const QList<FieldDef>& teacherAssignmentFields()
     return fields;
 }
 
-void openNewOrExisting(Connection& db, const QString& path, const QString& key)
-{
+void openNewOrExisting(Connection& db, const QString& path, const QString& key) {
     if (QFileInfo::exists(path)) {
         db.open(path, key, Connection::OpenMode::ExistingOnly);
         return;
@@ -59,12 +56,14 @@ void openNewOrExisting(Connection& db, const QString& path, const QString& key)
 } // namespace
 
 Tconn::Tconn(const DatabaseSettings& settings, QObject* parent)
-    : QObject(parent), QryUpdate(m_database)
-{
+    : QObject(parent)
+    , QryUpdate(m_database) {
     setObjectName(QStringLiteral("conn"));
     openNewOrExisting(m_database, settings.resolvedPath(), settings.key);
 
-    auto make = [this](const char* name) { return new Dataset(m_database, QLatin1String(name), this); };
+    auto make = [this](const char* name) {
+        return new Dataset(m_database, QLatin1String(name), this);
+    };
     tblClasses = make("tblClasses");
     tblClasses->setTable(QStringLiteral("Classes"),
                          {QStringLiteral("ClassName"), QStringLiteral("NumberOfSections"),
@@ -109,7 +108,8 @@ Tconn::Tconn(const DatabaseSettings& settings, QObject* parent)
                          QStringLiteral("TimeSlot"), QStringLiteral("RequiredProctors"),
                          QStringLiteral("sal_n")},
                         QStringLiteral("ClassName, ExamDate, TimeSlot, ExamID"));
-    ABSTable2->setMasterLink(ABSTable1, {QStringLiteral("ClassName")}, {QStringLiteral("ClassName")});
+    ABSTable2->setMasterLink(ABSTable1, {QStringLiteral("ClassName")},
+                             {QStringLiteral("ClassName")});
 
     for (Dataset* d : {tblClasses, tblSubject, Teachers, QSubject, ABSQuery1, Tabsal, Tabprofil})
         d->open();
@@ -117,8 +117,7 @@ Tconn::Tconn(const DatabaseSettings& settings, QObject* parent)
 
 Tconn::~Tconn() = default;
 
-Dataset* Tconn::dataSource(const QString& name) const
-{
+Dataset* Tconn::dataSource(const QString& name) const {
     static const QList<std::pair<QString, Dataset* Tconn::*>> sources = {
         {QStringLiteral("DataSClasses"), &Tconn::tblClasses},
         {QStringLiteral("DataSSubject"), &Tconn::tblSubject},

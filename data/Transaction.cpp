@@ -12,13 +12,12 @@ std::atomic<int> savepointCounter{0};
 
 // Savepoints rather than BEGIN, so that a guard inside another guard nests instead of failing.
 Transaction::Transaction(Connection& connection)
-    : m_connection(connection), m_name(QStringLiteral("hirasa_tx_%1").arg(++savepointCounter))
-{
+    : m_connection(connection)
+    , m_name(QStringLiteral("hirasa_tx_%1").arg(++savepointCounter)) {
     m_connection.exec(QStringLiteral("SAVEPOINT %1").arg(m_name));
 }
 
-Transaction::~Transaction()
-{
+Transaction::~Transaction() {
     if (m_done)
         return;
     try {
@@ -30,8 +29,7 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::commit()
-{
+void Transaction::commit() {
     m_connection.exec(QStringLiteral("RELEASE %1").arg(m_name));
     m_done = true;
 }

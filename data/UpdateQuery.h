@@ -12,7 +12,8 @@ class Connection;
 // close, clear, set the text, bind by name, execute, close. It never returns rows.
 class UpdateQuery {
 public:
-    explicit UpdateQuery(Connection& connection) : m_connection(connection) {}
+    explicit UpdateQuery(Connection& connection)
+        : m_connection(connection) {}
 
     void close() { m_open = false; }
     void clear();

@@ -4,10 +4,11 @@
 
 namespace hirasa::values {
 
-QDate zeroDate() { return QDate(1899, 12, 30); }
+QDate zeroDate() {
+    return QDate(1899, 12, 30);
+}
 
-int toInt(const QVariant& v)
-{
+int toInt(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return 0;
     bool ok = false;
@@ -15,15 +16,13 @@ int toInt(const QVariant& v)
     return ok ? i : 0;
 }
 
-QString toText(const QVariant& v)
-{
+QString toText(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return QString();
     return v.toString();
 }
 
-QDate toDate(const QVariant& v)
-{
+QDate toDate(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return zeroDate();
     if (v.typeId() == QMetaType::QDate)
@@ -32,8 +31,7 @@ QDate toDate(const QVariant& v)
     return d.isValid() ? d : zeroDate();
 }
 
-bool toBool(const QVariant& v)
-{
+bool toBool(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return false;
     if (v.typeId() == QMetaType::QString)
@@ -41,17 +39,19 @@ bool toBool(const QVariant& v)
     return v.toBool();
 }
 
-QString dateToStorage(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString dateToStorage(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
-QDate dateFromStorage(const QString& s)
-{
+QDate dateFromStorage(const QString& s) {
     return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-QString shortDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat); }
+QString shortDateFormat() {
+    return QLocale().dateFormat(QLocale::ShortFormat);
+}
 
-QString formatShortDate(const QDate& d)
-{
+QString formatShortDate(const QDate& d) {
     // A two-digit year in the system's format would make 1899 and 1999 look alike; show four.
     QString f = shortDateFormat();
     if (!f.contains(QLatin1String("yyyy")))
@@ -59,8 +59,7 @@ QString formatShortDate(const QDate& d)
     return QLocale().toString(d, f);
 }
 
-QDate parseShortDate(const QString& text)
-{
+QDate parseShortDate(const QString& text) {
     const QString t = text.trimmed();
     QString f = shortDateFormat();
     QDate d = QLocale().toDate(t, f);

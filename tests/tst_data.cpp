@@ -18,8 +18,7 @@ using namespace hirasa;
 namespace {
 
 // The rows of a statement as one text: rows joined by ";", columns by ",", null as "~".
-QString dumpRows(Statement& st)
-{
+QString dumpRows(Statement& st) {
     QStringList rows;
     while (st.next()) {
         QStringList cols;
@@ -30,8 +29,7 @@ QString dumpRows(Statement& st)
     return rows.join(QLatin1Char(';'));
 }
 
-QString dump(Connection& db, const QString& sql)
-{
+QString dump(Connection& db, const QString& sql) {
     Statement st(db, sql);
     return dumpRows(st);
 }
@@ -76,8 +74,7 @@ private slots:
     void backupIsEncryptedCopy();
 };
 
-void tst_Data::firstRunCreatesEncryptedDatabase()
-{
+void tst_Data::firstRunCreatesEncryptedDatabase() {
     test::TestDatabase t;
     {
         Tconn conn(t.settings);
@@ -91,7 +88,8 @@ void tst_Data::firstRunCreatesEncryptedDatabase()
         QVERIFY(conn.Tabprofil->boolValue("show_sal"));
         QVERIFY(conn.Tabprofil->boolValue("show_jop"));
         QVERIFY(conn.tblClasses->isOpen() && conn.ABSQuery1->isOpen() && conn.QSubject->isOpen());
-        QVERIFY(!conn.ABSQuery2->isOpen() && !conn.ABSTable1->isOpen() && !conn.ABSTable2->isOpen());
+        QVERIFY(!conn.ABSQuery2->isOpen() && !conn.ABSTable1->isOpen() &&
+                !conn.ABSTable2->isOpen());
     }
     QFile f(t.path());
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -103,15 +101,13 @@ void tst_Data::firstRunCreatesEncryptedDatabase()
     QCOMPARE(again.Tabprofil->recordCount(), 1);
 }
 
-void tst_Data::unreadableFileFailsClearly_data()
-{
+void tst_Data::unreadableFileFailsClearly_data() {
     QTest::addColumn<bool>("garbage");
     QTest::newRow("wrong password") << false;
     QTest::newRow("not a database") << true;
 }
 
-void tst_Data::unreadableFileFailsClearly()
-{
+void tst_Data::unreadableFileFailsClearly() {
     QFETCH(bool, garbage);
     test::TestDatabase t;
     if (garbage) {
@@ -133,8 +129,7 @@ void tst_Data::unreadableFileFailsClearly()
     QVERIFY(QFile::exists(t.path())); // a failed open never replaces the user's file
 }
 
-void tst_Data::catalogueStatements_data()
-{
+void tst_Data::catalogueStatements_data() {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QVariantMap>("params");
     QTest::addColumn<QString>("check"); // empty: the statement's own rows
@@ -146,28 +141,37 @@ void tst_Data::catalogueStatements_data()
                             << QString::fromUtf8(expected);
     };
     row("distinct subjects", sql::selectDistinctSubjects, {}, "", "Math;Arabic");
-    row("assignments", sql::assignmentsQuery, {}, "", "R2,T2,2025-06-10,10:00,A -  2,~,Math;"
-                                                       "R1,T1,2025-06-10,9:00,A -  1,~,Math");
+    row("assignments", sql::assignmentsQuery, {}, "",
+        "R2,T2,2025-06-10,10:00,A -  2,~,Math;"
+        "R1,T1,2025-06-10,9:00,A -  1,~,Math");
     row("level timetable", sql::deleteLevelTimetable, {{"id_classe", 1}},
         "SELECT ClassName FROM Papers_Schedule_Template", "B");
-    row("copy rooms", sql::copyRoomsIntoExams, {}, "SELECT sal_n FROM Papers ORDER BY ExamID", "R7;~");
+    row("copy rooms", sql::copyRoomsIntoExams, {}, "SELECT sal_n FROM Papers ORDER BY ExamID",
+        "R7;~");
     row("clear teachers", sql::clearTeachers, {}, "SELECT count(*) FROM Teachers", "0");
     row("clear assignments", sql::clearAssignments, {}, "SELECT count(*) FROM Schedule", "0");
-    row("clear timetable", sql::clearTimetable, {}, "SELECT count(*) FROM Papers_Schedule_Template", "0");
+    row("clear timetable", sql::clearTimetable, {}, "SELECT count(*) FROM Papers_Schedule_Template",
+        "0");
     row("clear exams", sql::clearExams, {}, "SELECT count(*) FROM Papers", "0");
     row("clear rooms", sql::clearRoomMapping, {}, "SELECT count(*) FROM Fixed_Room_Mapping", "0");
     row("clear levels", sql::clearLevels, {}, "SELECT count(*) FROM Classes", "0");
     row("delete exams", sql::deleteAllExams, {}, "SELECT count(*) FROM Papers", "0");
-    row("delete rooms", sql::deleteAllRoomMapping, {}, "SELECT count(*) FROM Fixed_Room_Mapping", "0");
+    row("delete rooms", sql::deleteAllRoomMapping, {}, "SELECT count(*) FROM Fixed_Room_Mapping",
+        "0");
     row("timetable levels", sql::selectTimetableLevels, {}, "", "A;B");
     row("section count", sql::selectSectionCount, {{"CN", "A"}}, "", "2");
     row("room row", sql::insertRoomMappingRow, {{"CN", "C"}},
         "SELECT ClassName, RoomID FROM Fixed_Room_Mapping WHERE ClassName='C'", "C,~");
-    row("timetable", sql::selectTimetable, {},
-        "SELECT count(*) FROM Papers_Schedule_Template", "3");
+    row("timetable", sql::selectTimetable, {}, "SELECT count(*) FROM Papers_Schedule_Template",
+        "3");
     row("exam row", sql::insertExam,
-        {{"Class", "B"}, {"Subj", "Art"}, {"EDate", QDate(2025, 6, 12)}, {"ETime", "8"}, {"NProctors", 2}},
-        "SELECT ExamID, ClassName, Subject, ExamDate, TimeSlot, RequiredProctors, sal_n FROM Papers "
+        {{"Class", "B"},
+         {"Subj", "Art"},
+         {"EDate", QDate(2025, 6, 12)},
+         {"ETime", "8"},
+         {"NProctors", 2}},
+        "SELECT ExamID, ClassName, Subject, ExamDate, TimeSlot, RequiredProctors, sal_n FROM "
+        "Papers "
         "WHERE Subject='Art'",
         "3,B,Art,2025-06-12,8,2,~");
     row("reset counters", sql::resetTeacherCounters, {},
@@ -175,10 +179,10 @@ void tst_Data::catalogueStatements_data()
     row("delete assignments", sql::deleteAllAssignments, {}, "SELECT count(*) FROM Schedule", "0");
     row("exams by period", sql::selectExamsByPeriod, {}, "",
         "2,Math,2025-06-10,10:00,1,A -  2;1,Math,2025-06-10,9:00,1,A -  1");
-    row("primary candidates", sql::selectPrimaryCandidates, {{"Subj", "Math"}, {"DayOffConstraint", "y"}},
-        "", "2,0;3,0");
-    row("reserve candidates", sql::selectReserveCandidates, {{"Subj", "Physics"}, {"DayOffConstraint", "y"}},
-        "", "1,0;2,0");
+    row("primary candidates", sql::selectPrimaryCandidates,
+        {{"Subj", "Math"}, {"DayOffConstraint", "y"}}, "", "2,0;3,0");
+    row("reserve candidates", sql::selectReserveCandidates,
+        {{"Subj", "Physics"}, {"DayOffConstraint", "y"}}, "", "1,0;2,0");
     row("assignment", sql::insertAssignment, {{"EID", 2}, {"TID", 3}, {"Role", "R3"}},
         "SELECT ExamID, TeacherID, RoomID, Role FROM Schedule WHERE TeacherID=3", "2,3,~,R3");
     row("usage +1", sql::incrementUsageCount, {{"TID", 2}},
@@ -193,8 +197,7 @@ void tst_Data::catalogueStatements_data()
         "R1,T1,1,2025-06-10,9:00,A -  1,~,Math;R2,T2,2,2025-06-10,10:00,A -  2,~,Math");
 }
 
-void tst_Data::catalogueStatements()
-{
+void tst_Data::catalogueStatements() {
     QFETCH(QString, statement);
     QFETCH(QVariantMap, params);
     QFETCH(QString, check);
@@ -218,8 +221,7 @@ void tst_Data::catalogueStatements()
     }
 }
 
-void tst_Data::assignmentsQueryOrdersSlotsAsText()
-{
+void tst_Data::assignmentsQueryOrdersSlotsAsText() {
     test::TestDatabase t;
     Tconn conn(t.settings);
     conn.database().exec(QString::fromUtf8(sampleData));
@@ -232,8 +234,7 @@ void tst_Data::assignmentsQueryOrdersSlotsAsText()
     QVERIFY(!conn.ABSQuery1->value(0, conn.ABSQuery1->fieldIndex("sal_n")).isValid());
 }
 
-void tst_Data::deletedExamNeverRejoins()
-{
+void tst_Data::deletedExamNeverRejoins() {
     test::TestDatabase t;
     Tconn conn(t.settings);
     Connection& db = conn.database();
@@ -251,8 +252,7 @@ void tst_Data::deletedExamNeverRejoins()
     QCOMPARE(conn.ABSQuery1->recordCount(), 0);
 }
 
-void tst_Data::masterDetailFollowsLevel()
-{
+void tst_Data::masterDetailFollowsLevel() {
     test::TestDatabase t;
     Tconn conn(t.settings);
     conn.database().exec(QString::fromUtf8(sampleData));
@@ -278,8 +278,7 @@ void tst_Data::masterDetailFollowsLevel()
     QCOMPARE(timetable.recordCount(), 2);
 }
 
-void tst_Data::pendingDetailRowCommittedOrDropped()
-{
+void tst_Data::pendingDetailRowCommittedOrDropped() {
     test::TestDatabase t;
     Tconn conn(t.settings);
     conn.database().exec(QString::fromUtf8(sampleData));
@@ -308,8 +307,7 @@ void tst_Data::pendingDetailRowCommittedOrDropped()
              "1");
 }
 
-void tst_Data::renamedLevelDropsItsRows()
-{
+void tst_Data::renamedLevelDropsItsRows() {
     test::TestDatabase t;
     Tconn conn(t.settings);
     conn.database().exec(QString::fromUtf8(sampleData));
@@ -322,8 +320,7 @@ void tst_Data::renamedLevelDropsItsRows()
              "2");
 }
 
-void tst_Data::duplicateFullNameRefused()
-{
+void tst_Data::duplicateFullNameRefused() {
     test::TestDatabase t;
     Tconn conn(t.settings);
     conn.database().exec(QString::fromUtf8(sampleData));
@@ -346,8 +343,7 @@ void tst_Data::duplicateFullNameRefused()
     QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Teachers"), "4");
 }
 
-void tst_Data::postChecks_data()
-{
+void tst_Data::postChecks_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("message"); // part of the refusal; empty: accepted
@@ -360,8 +356,7 @@ void tst_Data::postChecks_data()
     QTest::newRow("identity") << "TeacherID" << QVariant(5) << "TeacherID";
 }
 
-void tst_Data::postChecks()
-{
+void tst_Data::postChecks() {
     QFETCH(QString, field);
     QFETCH(QVariant, value);
     QFETCH(QString, message);
@@ -384,8 +379,7 @@ void tst_Data::postChecks()
     }
 }
 
-void tst_Data::missingProfileFieldFailsModule()
-{
+void tst_Data::missingProfileFieldFailsModule() {
     test::TestDatabase t;
     {
         Tconn conn(t.settings);
@@ -401,8 +395,7 @@ void tst_Data::missingProfileFieldFailsModule()
     }
 }
 
-void tst_Data::transactionRollsBackOnFailure()
-{
+void tst_Data::transactionRollsBackOnFailure() {
     test::TestDatabase t;
     Tconn conn(t.settings);
     Connection& db = conn.database();
@@ -426,8 +419,7 @@ void tst_Data::transactionRollsBackOnFailure()
     QVERIFY(!db.inTransaction());
 }
 
-void tst_Data::nullRules()
-{
+void tst_Data::nullRules() {
     test::TestDatabase t;
     Tconn conn(t.settings);
     conn.database().exec("INSERT INTO Papers_Schedule_Template (ClassName) VALUES ('Z')");
@@ -439,8 +431,7 @@ void tst_Data::nullRules()
     QVERIFY(st.isNull("TimeSlot"));
 }
 
-void tst_Data::repairStatementsAddBothFields()
-{
+void tst_Data::repairStatementsAddBothFields() {
     test::TestDatabase t;
     Connection db;
     db.open(t.path(), t.settings.key, Connection::OpenMode::CreateIfMissing);
@@ -463,8 +454,7 @@ void tst_Data::repairStatementsAddBothFields()
     }
 }
 
-void tst_Data::backupIsEncryptedCopy()
-{
+void tst_Data::backupIsEncryptedCopy() {
     test::TestDatabase t;
     Tconn conn(t.settings);
     conn.database().exec(QString::fromUtf8(sampleData));

@@ -18,8 +18,7 @@ public:
     int eventPumps = 0;
 
     void inform(const QString& text) override { messages << text; }
-    bool confirm(const QString& title, const QString& text) override
-    {
+    bool confirm(const QString& title, const QString& text) override {
         lastTitle = title;
         questions << text;
         return answers.isEmpty() ? false : answers.dequeue();

@@ -11,8 +11,7 @@ struct TestDatabase {
     QTemporaryDir dir;
     DatabaseSettings settings;
 
-    TestDatabase()
-    {
+    TestDatabase() {
         settings.file = dir.filePath(QStringLiteral("libeay32.dll"));
         settings.key = QStringLiteral("7391");
     }
