@@ -1,0 +1,1 @@
+hirasa_add_test(tst_datagrid LIBS hirasa_windows)

@@ -1,0 +1,49 @@
+#include "windows/FormStyle.h"
+
+#include "windows/Fonts.h"
+#include "windows/Icons.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolButton>
+
+namespace hirasa::style {
+
+QColor skyBlue() {
+    return QColor(166, 202, 240);
+}
+
+void setUpDialog(QDialog& dialog, const QString& caption, QSize clientSize) {
+    dialog.setWindowTitle(caption);
+    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog.setFixedSize(clientSize);
+    dialog.setFont(fonts::tahoma(19));
+    QPalette palette = dialog.palette();
+    palette.setColor(QPalette::Window, skyBlue());
+    dialog.setPalette(palette);
+    dialog.setAutoFillBackground(true);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), clientSize);
+        frame.moveCenter(screen->availableGeometry().center());
+        dialog.move(frame.topLeft());
+    }
+}
+
+QToolButton* speedButton(QWidget* parent, const QString& objectName, const QString& caption,
+                         const QString& iconName, QSize size) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setIcon(icon(iconName));
+    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
+                                                 : Qt::ToolButtonTextBesideIcon);
+    button->setFixedSize(size);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace hirasa::style

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+class QDialog;
+class QToolButton;
+class QWidget;
+
+namespace hirasa::style {
+
+// The background of the program's dialogs.
+QColor skyBlue();
+
+// A fixed, non-resizable dialog frame with this caption and client size, the sky-blue
+// background and the Tahoma 19-pixel font, centred on the screen.
+void setUpDialog(QDialog& dialog, const QString& caption, QSize clientSize);
+
+// A button that acts without taking the keyboard focus (so a grid's open cell editor stays
+// open), with a picture of the program's own and a hand cursor.
+QToolButton* speedButton(QWidget* parent, const QString& objectName, const QString& caption,
+                         const QString& iconName, QSize size);
+
+} // namespace hirasa::style
