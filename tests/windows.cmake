@@ -1,1 +1,2 @@
 hirasa_add_test(tst_datagrid LIBS hirasa_windows)
+hirasa_add_test(tst_datacontrols LIBS hirasa_windows)

@@ -1,0 +1,32 @@
+#include "windows/DBCheckBox.h"
+
+#include "data/Dataset.h"
+#include "data/Values.h"
+#include "windows/ActionGuard.h"
+
+namespace hirasa {
+
+DBCheckBox::DBCheckBox(QWidget* parent)
+    : QCheckBox(parent) {
+    connect(this, &QCheckBox::clicked, this, [this](bool checked) {
+        if (!m_interaction || !m_link.canWrite())
+            return;
+        Dataset* dataset = m_link.dataset();
+        if (!ActionGuard(*m_interaction).run([&] {
+                dataset->setFieldValue(m_link.fieldName(), checked);
+            }))
+            showField();
+    });
+}
+
+void DBCheckBox::bind(Dataset& dataset, const QString& field, Interaction& interaction) {
+    m_interaction = &interaction;
+    m_link.bind(dataset, field, this, [this](FieldLink::Change) { showField(); });
+}
+
+void DBCheckBox::showField() {
+    setEnabled(m_link.canWrite());
+    setChecked(values::toBool(m_link.value()));
+}
+
+} // namespace hirasa
