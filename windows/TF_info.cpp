@@ -1,6 +1,7 @@
 #include "windows/TF_info.h"
 
 #include "windows/Fonts.h"
+#include "windows/FormStyle.h"
 #include "windows/SettingsPictures.h"
 #include "windows/TabPager.h"
 
@@ -76,8 +77,8 @@ void showStep(const QList<StepWidgets>& steps, const QRadioButton* selected) {
 TF_info::TF_info(QWidget* owner, RegionSettingsOpener openRegionSettings)
     : QDialog(owner)
     , m_openRegionSettings(std::move(openRegionSettings)) {
-    setWindowTitle(QStringLiteral("حل مشكل اللغة و الفاصلة"));
-    setFixedSize(923, 652);
+    style::setUpDialog(*this, QStringLiteral("حل مشكل اللغة و الفاصلة"), QSize(923, 652));
+    setPalette(QPalette()); // the pager fills the window: the system colours around its tabs
 
     m_openSettings = new QAction(settingsIcon(QStringLiteral("gear-wrench")),
                                  QStringLiteral("فتح الاعدادات"), this);

@@ -1,0 +1,1 @@
+hirasa_add_test(tst_settings LIBS hirasa_windows)
