@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/MainForm.h"
+#include "data/Tconn.h"
+#include "windows/RepairForm.h"
+
+#include <memory>
+
+namespace hirasa {
+
+struct DatabaseSettings;
+
+// What start-up made. Normally the main window, the data module and the hidden repair window;
+// after a failure (fallback) only a repair window of its own, to be shown modally.
+struct StartedProgram {
+    std::unique_ptr<Tconn> conn;         // data module
+    std::unique_ptr<TForm5> Form5;       // repair window
+    std::unique_ptr<TMainForm> MainForm; // main window; none in a fallback
+
+    bool isFallback() const { return !MainForm; }
+};
+
+// Creates the program's windows and data module. Any failure on the way leads, without a
+// message, to the fallback; when even the fallback's repair window cannot open the database,
+// that error is thrown to the caller.
+StartedProgram startProgram(const DatabaseSettings& settings);
+
+} // namespace hirasa

@@ -1,0 +1,40 @@
+#include "app/Startup.h"
+#include "data/Settings.h"
+#include "windows/ActionGuard.h"
+#include "windows/Icons.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QApplication::setWindowIcon(hirasa::icon(QStringLiteral("app")));
+    // Qt's own texts (the Yes, No and OK of message boxes) in Arabic, where installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ar"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    const hirasa::DatabaseSettings settings = hirasa::DatabaseSettings::load();
+    try {
+        hirasa::StartedProgram program = hirasa::startProgram(settings);
+        if (program.isFallback()) {
+            // A repair restarts the program; either way this copy ends with the window.
+            program.Form5->exec();
+            return 0;
+        }
+        program.MainForm->show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        // Not even the repair window could open the database: say which file and why, and end.
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
+                              QStringLiteral("تعذر فتح ملف قاعدة البيانات:\n%1\n\n%2")
+                                  .arg(QDir::toNativeSeparators(settings.resolvedPath()),
+                                       hirasa::ActionGuard::describe(e)));
+        return 1;
+    }
+}

@@ -1,0 +1,2 @@
+hirasa_add_test(tst_mainform LIBS hirasa_app)
+hirasa_add_test(tst_startup LIBS hirasa_app)

@@ -1,0 +1,152 @@
+#include "app/Startup.h"
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/Dataset.h"
+#include "data/Schema.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QToolButton>
+
+using namespace hirasa;
+
+namespace {
+
+// Gives the profile table of a new database only the option fields named.
+void makeProfileWith(const DatabaseSettings& settings, const QString& optionFields) {
+    { Tconn conn(settings); } // a complete new database
+    Connection db;
+    db.open(settings.file, settings.key);
+    db.exec(QStringLiteral("DROP TABLE profil; CREATE TABLE profil (nom_ecol TEXT, wilaya TEXT, "
+                           "mawsim TEXT, fasl TEXT, resrv INTEGER%1); "
+                           "INSERT INTO profil (nom_ecol) VALUES ('A');")
+                .arg(optionFields));
+}
+
+QStringList profileFields(const DatabaseSettings& settings) {
+    Connection db;
+    db.open(settings.file, settings.key);
+    return schema::existingColumns(db, QStringLiteral("profil"));
+}
+
+// Clicks the repair button of `form`, which restarts through a counter and reports to a
+// recorder.
+struct RepairClick {
+    test::RecordingInteraction interaction;
+    int restarts = 0;
+
+    explicit RepairClick(TForm5& form) {
+        form.setInteraction(interaction);
+        form.setRestart([this] { ++restarts; });
+        form.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
+    }
+};
+
+} // namespace
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+
+    void firstRunOpensMainWindowOnNewDatabase();
+    void missingOptionFieldsStartRepairWindowOnly();
+    void repairOnRepairedFileReportsError();
+    void failedRepairChangesNothing();
+    void unreadableFileEndsStartUp_data();
+    void unreadableFileEndsStartUp();
+};
+
+void tst_Startup::firstRunOpensMainWindowOnNewDatabase() {
+    test::TestDatabase db;
+    QVERIFY(!QFile::exists(db.path()));
+    StartedProgram program = startProgram(db.settings);
+
+    QVERIFY(!program.isFallback());
+    QVERIFY(QFile::exists(db.path()));
+    QVERIFY(program.conn);
+    QCOMPARE(program.MainForm->objectName(), QStringLiteral("MainForm"));
+    QCOMPARE(program.Form5->objectName(), QStringLiteral("Form5"));
+    QVERIFY(!program.Form5->isVisible()); // exists, holds its connection, never shown
+}
+
+void tst_Startup::missingOptionFieldsStartRepairWindowOnly() {
+    test::TestDatabase db;
+    makeProfileWith(db.settings, {});
+    {
+        StartedProgram program = startProgram(db.settings);
+        QVERIFY(program.isFallback());
+        QVERIFY(!program.conn);
+        QVERIFY(program.Form5);
+
+        RepairClick click(*program.Form5);
+        QVERIFY2(click.interaction.messages.isEmpty(),
+                 qPrintable(click.interaction.messages.join('\n')));
+        QCOMPARE(click.restarts, 1);
+        QCOMPARE(program.Form5->result(), int(QDialog::Accepted));
+    }
+    const QStringList fields = profileFields(db.settings);
+    QVERIFY(fields.contains(QStringLiteral("show_sal")));
+    QVERIFY(fields.contains(QStringLiteral("show_jop")));
+
+    // The restarted program opens the repaired file normally; both options are on.
+    StartedProgram restarted = startProgram(db.settings);
+    QVERIFY(!restarted.isFallback());
+    QVERIFY(restarted.conn->Tabprofil->boolValue(QStringLiteral("show_sal")));
+    QVERIFY(restarted.conn->Tabprofil->boolValue(QStringLiteral("show_jop")));
+}
+
+void tst_Startup::repairOnRepairedFileReportsError() {
+    test::TestDatabase db;
+    makeProfileWith(db.settings, {});
+    TForm5 form(db.settings);
+    form.show();
+    { RepairClick first(form); }
+
+    RepairClick second(form);
+    QCOMPARE(second.restarts, 0);
+    QCOMPARE(second.interaction.messages.size(), 1);
+    QVERIFY2(second.interaction.messages.first().contains(QLatin1String("show_sal")),
+             qPrintable(second.interaction.messages.first()));
+}
+
+void tst_Startup::failedRepairChangesNothing() {
+    // The first field goes in, the second fails: the file keeps its former fields.
+    test::TestDatabase db;
+    makeProfileWith(db.settings, QStringLiteral(", show_jop BOOLEAN"));
+    TForm5 form(db.settings);
+    form.show();
+    RepairClick click(form);
+
+    QCOMPARE(click.restarts, 0);
+    QCOMPARE(click.interaction.messages.size(), 1);
+    QVERIFY(form.isVisible());
+    QVERIFY(!profileFields(db.settings).contains(QStringLiteral("show_sal")));
+}
+
+void tst_Startup::unreadableFileEndsStartUp_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: a database made with another key
+    QTest::newRow("another key") << QByteArray();
+    QTest::newRow("not a database") << QByteArray(4096, 'x');
+}
+
+void tst_Startup::unreadableFileEndsStartUp() {
+    QFETCH(QByteArray, content);
+    test::TestDatabase db;
+    if (content.isEmpty()) {
+        DatabaseSettings other = db.settings;
+        other.key = QStringLiteral("1111");
+        Tconn made(other);
+    } else {
+        QFile file(db.path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, startProgram(db.settings));
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_startup.moc"
