@@ -12,6 +12,7 @@
 #include "windows/Fonts.h"
 #include "windows/Icons.h"
 #include "windows/MessageBoxInteraction.h"
+#include "windows/TForm4.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -273,7 +274,8 @@ QString TMainForm::GetDayName(const QDate& date) {
 }
 
 void TMainForm::SpeedButton7Click() {
-    // Pending hook: the settings window (TForm4) opens here, modally, once windows/ has it.
+    TForm4 Form4(data(), *m_messages, this);
+    Form4.exec();
 }
 
 void TMainForm::btnDistributeClick() {

@@ -6,11 +6,13 @@
 #include "windows/DataGrid.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -78,6 +80,8 @@ private slots:
     void gridColumns();
     void headerFollowsProfile_data();
     void headerFollowsProfile();
+    void commandsOpenTheirWindows_data();
+    void commandsOpenTheirWindows();
     void distributionWithoutExams();
     void distributionFillsGridFromFirstRow();
     void failedCommandIsReportedAndWindowRecovers();
@@ -212,6 +216,35 @@ void tst_MainForm::headerFollowsProfile() {
     TMainForm second;
     second.bindData(*w.conn);
     QCOMPARE(second.findChild<QLabel*>(QStringLiteral("DBText1"))->text(), school);
+}
+
+void tst_MainForm::commandsOpenTheirWindows_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("settings") << "SpeedButton7"
+                              << "hirasa::TForm4";
+}
+
+void tst_MainForm::commandsOpenTheirWindows() {
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    MainWindow w;
+    w.form->show();
+    QString opened;
+    bool ownedByMainWindow = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            ownedByMainWindow = modal->parentWidget() == w.form.get();
+            modal->close();
+        }
+    });
+    w.form->findChild<QToolButton*>(button)->click();
+
+    QCOMPARE(opened, window);
+    QVERIFY(ownedByMainWindow);
+    QVERIFY(w.form->findChildren<QDialog*>().isEmpty()); // destroyed once closed
+    QVERIFY2(w.interaction.messages.isEmpty(), qPrintable(w.interaction.messages.join('\n')));
 }
 
 void tst_MainForm::distributionWithoutExams() {
