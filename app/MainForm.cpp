@@ -94,8 +94,6 @@ QFrame* TMainForm::buildHeader() {
     Label1 = label("Label1", QStringLiteral("  -   "), fonts::tahoma(22, true), Panel1);
     DBText2 = label("DBText2", {}, fonts::tahoma(20, true), Panel1);
     Label2 = label("Label2", QStringLiteral("V:02"), fonts::tahoma(16), Panel1);
-    // The version mark stays left to right whatever the layout.
-    Label2->setLayoutDirection(Qt::LeftToRight);
 
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(8, 0, 4, 0);

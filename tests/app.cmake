@@ -1,2 +1,3 @@
 hirasa_add_test(tst_mainform LIBS hirasa_app)
 hirasa_add_test(tst_startup LIBS hirasa_app)
+hirasa_add_test(tst_actionguard LIBS hirasa_windows)
