@@ -12,7 +12,6 @@ class ReportData {
 public:
     ReportDataset& add(std::unique_ptr<ReportDataset> dataset);
     ReportDataset& dataset(const QString& userName) const; // ReportError when unknown
-    bool contains(const QString& userName) const { return m_datasets.contains(userName); }
 
 private:
     QHash<QString, std::shared_ptr<ReportDataset>> m_datasets;

@@ -58,14 +58,6 @@ TextExpression::TextExpression(const QString& text, const ReportData& data) {
         m_parts.append(Part::literalText(text.mid(at)));
 }
 
-bool TextExpression::isLiteral() const {
-    for (const Part& p : m_parts) {
-        if (p.kind != Part::Kind::Literal)
-            return false;
-    }
-    return true;
-}
-
 QString TextExpression::partText(const Part& part, int line) const {
     switch (part.kind) {
     case Part::Kind::Literal:

@@ -22,7 +22,6 @@ public:
     // The value typed for spreadsheets when the text is one number or date expression alone
     // (the row number, an integer or a date field); otherwise invalid.
     QVariant typedValue(int line) const;
-    bool isLiteral() const;
 
 private:
     struct Part {
