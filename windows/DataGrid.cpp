@@ -4,7 +4,6 @@
 #include "data/Interaction.h"
 #include "windows/ActionGuard.h"
 #include "windows/Fonts.h"
-#include "windows/FormStyle.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +22,15 @@ namespace {
 const QAbstractItemView::EditTriggers cellEditTriggers =
     QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+
+// A cell editor places its text by the metrics of the font's first family. Where Arial is
+// missing, Arabic comes from a fallback that stands much taller than Liberation Sans and would be
+// cut off in a row of 24 pixels; DejaVu Sans carries Arabic within ordinary line metrics.
+QFont editorFont(QFont font) {
+    if (!QFontInfo(font).family().startsWith(QLatin1String("Arial")))
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    return font;
+}
 
 } // namespace
 
@@ -48,6 +56,7 @@ public:
         } else {
             auto* combo = new QComboBox(parent);
             combo->setEditable(true);
+            combo->setFrame(false); // a cell is not much taller than its text
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(column.pickList);
             line = combo->lineEdit();
@@ -56,6 +65,7 @@ public:
         if (field.type == FieldType::Text && field.size > 0)
             line->setMaxLength(field.size);
         line->setAlignment(column.alignment);
+        editor->setFont(editorFont(editor->font()));
         m_editor = editor;
         return editor;
     }
@@ -154,6 +164,12 @@ DataGrid::DataGrid(QWidget* parent)
 
     setFont(fonts::arial(19));
     horizontalHeader()->setFont(fonts::tahoma(19));
+    horizontalHeader()->setFixedHeight(26);
+    // The titles and the row indicator keep the system's colours, whatever colour the window
+    // around the grid has.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
+    setPalette(colours);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
@@ -171,11 +187,18 @@ DataGrid::DataGrid(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &DataGrid::focusMoved);
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid() {
+    // The focus moves while the widgets below are taken down; this grid is gone by then.
+    disconnect(qApp, nullptr, this, nullptr);
+    if (m_model)
+        disconnect(dataset(), nullptr, this, nullptr);
+}
 
 void DataGrid::bind(Dataset& dataset, const QList<GridColumn>& columns, Interaction& interaction) {
     m_interaction = &interaction;
     DatasetModel* previous = m_model;
+    if (previous)
+        disconnect(&previous->dataset(), nullptr, this, nullptr);
     m_model = new DatasetModel(dataset, columns, this);
     m_model->setReadOnly(m_readOnly);
     setModel(m_model);
@@ -276,9 +299,14 @@ QModelIndex DataGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
 
     const bool onLastRow = current.row() == m_model->rowCount() - 1;
     const bool onLastCell = onLastRow && current.column() == m_model->columnCount() - 1;
-    if (!isReadOnly() && dataset()->state() != Dataset::State::Insert &&
+    if (!isReadOnly() &&
         ((cursorAction == MoveDown && onLastRow) || (cursorAction == MoveNext && onLastCell))) {
-        appendRow(); // past the last row a new one starts, as on paper
+        // Past the last row a new one starts, as on paper; an untouched new row gets no second.
+        if (!commitEditor())
+            return current;
+        if (dataset()->state() == Dataset::State::Insert && !dataset()->isModified())
+            return current;
+        appendRow();
         return currentIndex();
     }
 
