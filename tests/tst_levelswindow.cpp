@@ -1,0 +1,304 @@
+#include "data/Values.h"
+#include "scheduling/ExamTableBuilder.h"
+#include "support/WidgetTyping.h"
+#include "support/WindowFixture.h"
+#include "windows/FormStyle.h"
+#include "windows/TForm1.h"
+
+#include <QHeaderView>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace hirasa;
+using namespace hirasa::test;
+
+namespace {
+
+// Two levels, A with two sections and B with one, and a timetable for each; one row of A was
+// added under the level's former name.
+const char* twoLevels =
+    "INSERT INTO Classes (ClassName, NumberOfSections) VALUES ('A', 2), ('B', 1);"
+    "INSERT INTO Papers_Schedule_Template (id_classe, ClassName, SubjectName, ExamDate, "
+    "TimeSlot, RequiredProctors) VALUES (1, 'A', 'Math', '2025-06-10', '08:00', 2),"
+    "(1, 'A', 'Arabic', '2025-06-11', '08:00', 1), (2, 'B', 'Math', '2025-06-10', '10:00', 1),"
+    "(1, 'Old', 'History', '2025-06-12', '08:00', 1);";
+
+QString shortDate(int year, int month, int day) {
+    return values::formatShortDate(QDate(year, month, day));
+}
+
+} // namespace
+
+class tst_LevelsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void levelsAndTimetableTypedIn();
+    void deleteLevel_data();
+    void deleteLevel();
+    void ctrlDeleteLeavesTheTimetable();
+    void deleteTimetableRow_data();
+    void deleteTimetableRow();
+    void confirmStoresTypingAndRebuilds();
+    void confirmWithNoLevelsStoresNoBlankLevel();
+    void confirmStopsAtRefusedTyping();
+    void layoutAndTexts();
+    void shownModallyAndDestroyed();
+
+private:
+    void open(); // after seeding
+    void click(const char* button) {
+        QTest::mouseClick(form->findChild<QToolButton*>(button), Qt::LeftButton);
+    }
+    DataGrid& levels() { return *form->findChild<DataGrid*>(QStringLiteral("SMDBGrid1")); }
+    DataGrid& timetable() { return *form->findChild<DataGrid*>(QStringLiteral("SMDBGrid2")); }
+
+    std::unique_ptr<WindowFixture> f;
+    std::unique_ptr<TForm1> form;
+    int rebuilds = 0;
+};
+
+void tst_LevelsWindow::init() {
+    f = std::make_unique<WindowFixture>();
+    rebuilds = 0;
+}
+
+void tst_LevelsWindow::cleanup() {
+    form.reset();
+    f.reset();
+}
+
+void tst_LevelsWindow::open() {
+    form = std::make_unique<TForm1>(*f->conn, f->ui, [this] {
+        ++rebuilds;
+        ExamTableBuilder(*f->conn, f->ui).populatePapersTable();
+    });
+    QVERIFY(showActive(*form));
+}
+
+void tst_LevelsWindow::levelsAndTimetableTypedIn() {
+    open();
+    click("SpeedButton1");
+    typeText(QStringLiteral("الأولى"));
+    pressKey(Qt::Key_Tab);
+    typeText(QStringLiteral("2"));
+    pressKey(Qt::Key_Return);
+    click("SpeedButton3"); // the level is stored first, so the row carries its identity
+    typeText(QStringLiteral("رياضيات"));
+    pressKey(Qt::Key_Tab);
+    typeText(shortDate(2025, 6, 10));
+    pressKey(Qt::Key_Tab);
+    typeText(QStringLiteral("08:00"));
+    pressKey(Qt::Key_Tab);
+    typeText(QStringLiteral("2"));
+    pressKey(Qt::Key_Tab); // past the last cell a new row starts
+    typeText(QStringLiteral("فيزياء"));
+    pressKey(Qt::Key_Tab);
+    typeText(shortDate(2025, 6, 11));
+    pressKey(Qt::Key_Return);
+
+    click("SpeedButton1"); // the pending timetable row is stored before the level changes
+    typeText(QStringLiteral("الثانية"));
+    pressKey(Qt::Key_Tab);
+    typeText(QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    click("SpeedButton3");
+    typeText(QStringLiteral("علوم"));
+    pressKey(Qt::Key_Return);
+    clickCell(levels(), 0, 0);
+
+    QCOMPARE(f->rows("SELECT ClassID, ClassName, NumberOfSections FROM Classes"),
+             QStringLiteral("1,الأولى,2;2,الثانية,1"));
+    QCOMPARE(f->rows("SELECT id_classe, ClassName, SubjectName, ExamDate, TimeSlot, "
+                     "RequiredProctors FROM Papers_Schedule_Template ORDER BY TemplateID"),
+             QStringLiteral("1,الأولى,رياضيات,2025-06-10,08:00,2;1,الأولى,فيزياء,2025-06-11,~,~;"
+                            "2,الثانية,علوم,~,~,~"));
+    QCOMPARE(timetable().model()->rowCount(), 2); // only the current level's rows
+    QCOMPARE(cellText(timetable(), 0, 1), shortDate(2025, 6, 10));
+    clickCell(levels(), 1, 1);
+    QCOMPARE(timetable().model()->rowCount(), 1);
+    QCOMPARE(cellText(timetable(), 0, 0), QStringLiteral("علوم"));
+    QVERIFY(f->ui.messages.isEmpty());
+}
+
+void tst_LevelsWindow::deleteLevel_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("levelsLeft");
+    QTest::addColumn<QString>("timetableLeft");
+    QTest::newRow("yes: the level and all its rows, the renamed one too")
+        << true << QStringLiteral("B") << QStringLiteral("B");
+    QTest::newRow("no: nothing") << false << QStringLiteral("A;B") << QStringLiteral("A;A;B;Old");
+}
+
+void tst_LevelsWindow::deleteLevel() {
+    QFETCH(bool, answer);
+    QFETCH(QString, levelsLeft);
+    QFETCH(QString, timetableLeft);
+    f->seed(QString::fromLatin1(twoLevels));
+    open();
+    QCOMPARE(timetable().model()->rowCount(), 2); // the renamed level's row is not shown
+    f->ui.answers.enqueue(answer);
+    click("SpeedButton2");
+    QCOMPARE(f->ui.questions,
+             QStringList{QStringLiteral("تريد حذف القسم المحدد مع مواده المسجلة")});
+    QCOMPARE(f->ui.lastTitle, QStringLiteral("تنبيه للحذف"));
+    QVERIFY(f->ui.messages.isEmpty());
+    QCOMPARE(f->rows("SELECT ClassName FROM Classes ORDER BY ClassID"), levelsLeft);
+    QCOMPARE(f->rows("SELECT ClassName FROM Papers_Schedule_Template ORDER BY ClassName"),
+             timetableLeft);
+    // The grids show the level now current and its timetable.
+    QCOMPARE(levels().currentIndex().row(), f->conn->tblClasses->currentRow());
+    QCOMPARE(cellText(levels(), 0, 0), QStringLiteral("%1").arg(levelsLeft.left(1)));
+    QCOMPARE(timetable().model()->rowCount(), answer ? 1 : 2);
+}
+
+void tst_LevelsWindow::ctrlDeleteLeavesTheTimetable() {
+    f->seed(QString::fromLatin1(twoLevels));
+    open();
+    clickCell(levels(), 0, 0);
+    f->ui.answers.enqueue(true);
+    pressKey(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(f->rows("SELECT ClassName FROM Classes"), QStringLiteral("B"));
+    QCOMPARE(f->rows("SELECT count(*) FROM Papers_Schedule_Template"), QStringLiteral("4"));
+}
+
+void tst_LevelsWindow::deleteTimetableRow_data() {
+    QTest::addColumn<bool>("seeded");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("yes") << true << true << QStringLiteral("Math;Math;History") << QStringList();
+    QTest::newRow("no") << true << false << QStringLiteral("Math;Arabic;Math;History")
+                        << QStringList();
+    QTest::newRow("yes on an empty timetable")
+        << false << true << QString() << QStringList{QStringLiteral("لم تتم العملية")};
+}
+
+void tst_LevelsWindow::deleteTimetableRow() {
+    QFETCH(bool, seeded);
+    QFETCH(bool, answer);
+    QFETCH(QString, left);
+    QFETCH(QStringList, messages);
+    if (seeded)
+        f->seed(QString::fromLatin1(twoLevels));
+    open();
+    if (seeded)
+        clickCell(timetable(), 1, 0);
+    f->ui.answers.enqueue(answer);
+    click("SpeedButton4");
+    QCOMPARE(f->ui.questions, QStringList{QStringLiteral("تريد حذف المادة المحددة")});
+    QCOMPARE(f->ui.lastTitle, QStringLiteral("تنبيه للحذف"));
+    QCOMPARE(f->ui.messages, messages);
+    QCOMPARE(f->rows("SELECT SubjectName FROM Papers_Schedule_Template ORDER BY TemplateID"), left);
+
+    f->ui.answers.enqueue(true); // deleting a level from an empty list fails the same way
+    if (!seeded) {
+        click("SpeedButton2");
+        QCOMPARE(f->ui.messages, QStringList(2, QStringLiteral("لم تتم العملية")));
+    }
+}
+
+void tst_LevelsWindow::confirmStoresTypingAndRebuilds() {
+    f->seed(QString::fromLatin1(twoLevels));
+    open();
+    typeIntoCell(timetable(), 0, 3, QStringLiteral("3")); // still in the cell's editor
+    click("SpeedButton5");
+    QCOMPARE(rebuilds, 1);
+    QCOMPARE(f->rows("SELECT RequiredProctors FROM Papers_Schedule_Template WHERE TemplateID = 1"),
+             QStringLiteral("3"));
+    // A: 2 rows x 2 sections, B: 1 row x 1 section; the renamed row's name has no level.
+    QCOMPARE(f->ui.messages.size(), 1);
+    QVERIFY2(f->ui.messages[0].contains(QStringLiteral(" 6 ")) &&
+                 f->ui.messages[0].contains(QStringLiteral(" 4 ")),
+             qPrintable(f->ui.messages[0]));
+    QCOMPARE(f->rows("SELECT ClassName, Subject, RequiredProctors FROM Papers "
+                     "WHERE ClassName LIKE 'A%' ORDER BY ClassName, Subject"),
+             QStringLiteral("A -  1,Arabic,1;A -  1,Math,3;A -  2,Arabic,1;A -  2,Math,3"));
+    QVERIFY(form->isVisible()); // the window stays open
+}
+
+void tst_LevelsWindow::confirmWithNoLevelsStoresNoBlankLevel() {
+    open();
+    click("SpeedButton5");
+    QCOMPARE(rebuilds, 1);
+    QCOMPARE(f->rows("SELECT count(*) FROM Classes"), QStringLiteral("0"));
+    QCOMPARE(f->rows("SELECT count(*) FROM Papers"), QStringLiteral("0"));
+}
+
+void tst_LevelsWindow::confirmStopsAtRefusedTyping() {
+    f->seed(QString::fromLatin1(twoLevels));
+    open();
+    typeIntoCell(levels(), 1, 1, QStringLiteral("two"));
+    click("SpeedButton5");
+    QCOMPARE(rebuilds, 0);
+    QCOMPARE(f->ui.messages.size(), 1);
+    QVERIFY(f->ui.messages[0].contains(QStringLiteral("two")));
+    QCOMPARE(openEditorText(levels()), QStringLiteral("two"));
+    QCOMPARE(f->rows("SELECT count(*) FROM Papers"), QStringLiteral("0"));
+}
+
+void tst_LevelsWindow::layoutAndTexts() {
+    open();
+    QCOMPARE(form->windowTitle(), QStringLiteral("المستويات"));
+    QCOMPARE(form->size(), QSize(1104, 644));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->palette().color(QPalette::Window), style::skyBlue());
+    QCOMPARE(levels().size(), QSize(356, 515));
+    QCOMPARE(timetable().size(), QSize(730, 515));
+
+    // Right to left: levels on the right, each grid's add button at its right end, confirm
+    // at the bottom left.
+    auto x = [this](QWidget& w) { return w.mapTo(form.get(), QPoint()).x(); };
+    auto button = [this](const char* name) { return form->findChild<QToolButton*>(name); };
+    QVERIFY(x(levels()) > x(timetable()));
+    QVERIFY(x(*button("SpeedButton1")) > x(*button("SpeedButton2")));
+    QVERIFY(x(*button("SpeedButton2")) > x(timetable()) + timetable().width());
+    QVERIFY(x(*button("SpeedButton3")) > x(*button("SpeedButton4")));
+    QVERIFY(x(*button("SpeedButton3")) + 110 <= x(timetable()) + timetable().width());
+    QCOMPARE(button("SpeedButton5")->size(), QSize(209, 66));
+    QVERIFY(x(*button("SpeedButton5")) < 20);
+    QVERIFY(button("SpeedButton5")->geometry().bottom() > 620);
+    for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}) {
+        QCOMPARE(button(name)->size(), QSize(110, 46));
+        QCOMPARE(button(name)->cursor().shape(), Qt::PointingHandCursor);
+    }
+    QCOMPARE(button("SpeedButton1")->text(), QStringLiteral("اضافة"));
+    QCOMPARE(button("SpeedButton4")->text(), QStringLiteral("حذف"));
+    QCOMPARE(button("SpeedButton5")->text(), QStringLiteral("اعتماد البيانات"));
+
+    QStringList titles;
+    QList<int> widths;
+    for (DataGrid* grid : {&levels(), &timetable()}) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+            widths << grid->columnWidth(c);
+        }
+        QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 24);
+    }
+    QCOMPARE(titles, (QStringList{QStringLiteral("القسم"), QStringLiteral("افواج فرعية"),
+                                  QStringLiteral("المادة"), QStringLiteral("التاريخ"),
+                                  QStringLiteral("التوقيت"), QStringLiteral("عدد الحراس")}));
+    QCOMPARE(widths, (QList<int>{215, 101, 255, 133, 191, 103}));
+}
+
+void tst_LevelsWindow::shownModallyAndDestroyed() {
+    QWidget owner;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        shown = modal ? modal->objectName() : QString();
+        if (modal)
+            modal->close();
+    });
+    TForm1::showModal(
+        *f->conn, f->ui, [] {}, &owner);
+    QCOMPARE(shown, QStringLiteral("Form1"));
+    QVERIFY(owner.findChildren<TForm1*>().isEmpty());
+}
+
+QTEST_MAIN(tst_LevelsWindow)
+#include "tst_levelswindow.moc"

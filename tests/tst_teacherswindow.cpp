@@ -1,0 +1,269 @@
+#include "scheduling/Weekdays.h"
+#include "support/WidgetTyping.h"
+#include "support/WindowFixture.h"
+#include "windows/DBLookupComboBox.h"
+#include "windows/TForm2.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace hirasa;
+using namespace hirasa::test;
+
+namespace {
+
+const char* timetable =
+    "INSERT INTO Papers_Schedule_Template (id_classe, ClassName, SubjectName) VALUES "
+    "(1, 'A', 'رياضيات'), (1, 'A', 'فيزياء'), (2, 'B', 'رياضيات');"
+    "INSERT INTO Teachers (FullName, Specialty, UsageCount, DayOff) VALUES "
+    "('أحمد', 'رياضيات', 0, 'الأحد'), ('سعاد', 'فيزياء', 0, 'السبت');";
+
+QStringList items(const QComboBox& box) {
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i)
+        texts << box.itemText(i);
+    return texts;
+}
+
+} // namespace
+
+class tst_TeachersWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { f = std::make_unique<WindowFixture>(); }
+    void cleanup();
+
+    void openingListsSubjectsAndDays();
+    void reopeningListsNewSubjectsOnce();
+    void entryChecksInOrder_data();
+    void entryChecksInOrder();
+    void addKeepsSpecialtyAndDay();
+    void duplicateNameRefused();
+    void deleteTeacher_data();
+    void deleteTeacher();
+    void layoutAndTexts();
+    void showModalClosesTheSubjectQuery();
+
+private:
+    void open();
+    template <typename T> T* child(const char* name) { return form->findChild<T*>(name); }
+    void click(const char* button) {
+        QTest::mouseClick(child<QToolButton>(button), Qt::LeftButton);
+    }
+    QString counter() { return child<QLabel>("Label4")->text(); }
+    void choose(QComboBox* box, const QString& text) { box->setCurrentIndex(box->findText(text)); }
+
+    std::unique_ptr<WindowFixture> f;
+    std::unique_ptr<TForm2> form;
+};
+
+void tst_TeachersWindow::cleanup() {
+    form.reset();
+    f.reset();
+}
+
+void tst_TeachersWindow::open() {
+    form = std::make_unique<TForm2>(*f->conn, f->ui);
+    QVERIFY(showActive(*form));
+}
+
+void tst_TeachersWindow::openingListsSubjectsAndDays() {
+    f->seed(QString::fromUtf8(timetable));
+    open();
+    const QStringList subjects{QStringLiteral("رياضيات"), QStringLiteral("فيزياء")};
+    auto* lookup = child<DBLookupComboBox>("DBLookupComboBox1");
+    QCOMPARE(items(*lookup), subjects);
+    QCOMPARE(lookup->text(), QString());
+    auto* days = child<QComboBox>("ComboBox1");
+    QCOMPARE(items(*days), weekdayNames());
+    QCOMPARE(days->currentIndex(), -1);
+    QVERIFY(!days->isEditable());
+    QCOMPARE(days->maxVisibleItems(), 10);
+    auto& grid = *child<DataGrid>("SMDBGrid1");
+    QCOMPARE(grid.datasetModel()->column(1).pickList, subjects);
+    QCOMPARE(grid.datasetModel()->column(2).pickList, weekdayNames());
+    QCOMPARE(counter(), QStringLiteral("2"));
+    QCOMPARE(cellText(grid, 1, 2), QStringLiteral("السبت"));
+}
+
+void tst_TeachersWindow::reopeningListsNewSubjectsOnce() {
+    f->seed(QString::fromUtf8(timetable));
+    open();
+    form.reset();
+    f->conn->database().exec(
+        QStringLiteral("INSERT INTO Papers_Schedule_Template (SubjectName) VALUES ('علوم')"));
+    open(); // the query runs afresh: the new subject, and every subject once
+    const QStringList subjects{QStringLiteral("رياضيات"), QStringLiteral("فيزياء"),
+                               QStringLiteral("علوم")};
+    QCOMPARE(items(*child<DBLookupComboBox>("DBLookupComboBox1")), subjects);
+    QCOMPARE(child<DataGrid>("SMDBGrid1")->datasetModel()->column(1).pickList, subjects);
+}
+
+void tst_TeachersWindow::entryChecksInOrder_data() {
+    QTest::addColumn<bool>("subject");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("day");
+    QTest::addColumn<QString>("message");
+    const QString needSubject = QStringLiteral("حدد المادة اولا");
+    const QString needName = QStringLiteral("اكتب اسم الاستاذ");
+    const QString needDay = QStringLiteral("حدد يوما لا يحرس فيه الاستاذ");
+    QTest::newRow("nothing") << false << QString() << false << needSubject;
+    QTest::newRow("name and day only") << false << QStringLiteral("x") << true << needSubject;
+    QTest::newRow("subject only") << true << QString() << false << needName;
+    QTest::newRow("subject and day") << true << QString() << true << needName;
+    QTest::newRow("subject and name") << true << QStringLiteral("x") << false << needDay;
+}
+
+void tst_TeachersWindow::entryChecksInOrder() {
+    QFETCH(bool, subject);
+    QFETCH(QString, name);
+    QFETCH(bool, day);
+    QFETCH(QString, message);
+    f->seed(QString::fromUtf8(timetable));
+    open();
+    if (subject)
+        choose(child<QComboBox>("DBLookupComboBox1"), QStringLiteral("فيزياء"));
+    child<QLineEdit>("Edit1")->setText(name);
+    if (day)
+        choose(child<QComboBox>("ComboBox1"), QStringLiteral("الخميس"));
+    click("SpeedButton1");
+    QCOMPARE(f->ui.messages, QStringList{message});
+    QCOMPARE(f->rows("SELECT count(*) FROM Teachers"), QStringLiteral("2"));
+    QCOMPARE(counter(), QStringLiteral("2"));
+}
+
+void tst_TeachersWindow::addKeepsSpecialtyAndDay() {
+    f->seed(QString::fromUtf8(timetable));
+    open();
+    choose(child<QComboBox>("DBLookupComboBox1"), QStringLiteral("فيزياء"));
+    choose(child<QComboBox>("ComboBox1"), QStringLiteral("الخميس"));
+    auto* name = child<QLineEdit>("Edit1");
+    for (const QString& typed : {QStringLiteral("كريم بن علي"), QStringLiteral("ليلى")}) {
+        name->setFocus();
+        typeText(typed);
+        click("SpeedButton1");
+        QCOMPARE(name->text(), QString());
+    }
+    QCOMPARE(child<DBLookupComboBox>("DBLookupComboBox1")->text(), QStringLiteral("فيزياء"));
+    QCOMPARE(child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("الخميس"));
+    QCOMPARE(counter(), QStringLiteral("4"));
+    QCOMPARE(f->rows("SELECT FullName, Specialty, DayOff FROM Teachers WHERE TeacherID > 2"),
+             QStringLiteral("كريم بن علي,فيزياء,الخميس;ليلى,فيزياء,الخميس"));
+    QVERIFY(f->ui.messages.isEmpty());
+}
+
+void tst_TeachersWindow::duplicateNameRefused() {
+    f->seed(QString::fromUtf8(timetable));
+    open();
+    choose(child<QComboBox>("DBLookupComboBox1"), QStringLiteral("رياضيات"));
+    choose(child<QComboBox>("ComboBox1"), QStringLiteral("الأحد"));
+    auto* name = child<QLineEdit>("Edit1");
+    name->setText(QStringLiteral("سعاد"));
+    click("SpeedButton1");
+    QCOMPARE(f->ui.messages.size(), 1);
+    const QString& message = f->ui.messages[0];
+    QVERIFY2(message.contains(QStringLiteral("سعاد")) && message.contains(QStringLiteral("موجودة")),
+             qPrintable(message));
+    QCOMPARE(name->text(), QStringLiteral("سعاد"));
+    QCOMPARE(counter(), QStringLiteral("2"));
+    QCOMPARE(f->rows("SELECT count(*) FROM Teachers"), QStringLiteral("2"));
+
+    // Nothing refused stays behind: the corrected name goes in at the next click.
+    QCOMPARE(child<DataGrid>("SMDBGrid1")->model()->rowCount(), 2);
+    name->setText(QStringLiteral("سعاد 2"));
+    click("SpeedButton1");
+    QCOMPARE(f->ui.messages.size(), 1);
+    QCOMPARE(counter(), QStringLiteral("3"));
+}
+
+void tst_TeachersWindow::deleteTeacher_data() {
+    QTest::addColumn<bool>("seeded");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("yes") << true << true << QStringLiteral("أحمد") << QStringList();
+    QTest::newRow("no") << true << false << QStringLiteral("أحمد;سعاد") << QStringList();
+    QTest::newRow("yes on an empty list")
+        << false << true << QString() << QStringList{QStringLiteral("لم تتم العملية")};
+}
+
+void tst_TeachersWindow::deleteTeacher() {
+    QFETCH(bool, seeded);
+    QFETCH(bool, answer);
+    QFETCH(QString, left);
+    QFETCH(QStringList, messages);
+    if (seeded)
+        f->seed(QString::fromUtf8(timetable));
+    open();
+    if (seeded)
+        clickCell(*child<DataGrid>("SMDBGrid1"), 1, 0);
+    f->ui.answers.enqueue(answer);
+    click("SpeedButton2");
+    QCOMPARE(f->ui.questions, QStringList{QStringLiteral("تريد حذف الاستاذ المحدد")});
+    QCOMPARE(f->ui.lastTitle, QStringLiteral("تنبيه للحذف"));
+    QCOMPARE(f->ui.messages, messages);
+    QCOMPARE(f->rows("SELECT FullName FROM Teachers ORDER BY TeacherID"), left);
+    QCOMPARE(counter(), QString::number(left.isEmpty() ? 0 : left.count(';') + 1));
+}
+
+void tst_TeachersWindow::layoutAndTexts() {
+    open();
+    QCOMPARE(form->windowTitle(), QStringLiteral("الأساتذة"));
+    QCOMPARE(form->size(), QSize(807, 674));
+    QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("اسم الاستاذ"));
+    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("التخصص"));
+    QCOMPARE(child<QLabel>("Label3")->text(), QStringLiteral("يوم الراحة"));
+    QCOMPARE(child<QLabel>("Label2")->font().pixelSize(), 21);
+    QCOMPARE(child<QLineEdit>("Edit1")->width(), 234);
+    QCOMPARE(child<QLineEdit>("Edit1")->maxLength(), 100);
+    QCOMPARE(child<QComboBox>("DBLookupComboBox1")->width(), 231);
+    QCOMPARE(child<QComboBox>("ComboBox1")->width(), 143);
+    QCOMPARE(child<QLabel>("Label4")->width(), 91);
+    QCOMPARE(child<QToolButton>("SpeedButton1")->size(), QSize(44, 40));
+    QCOMPARE(child<QToolButton>("SpeedButton2")->size(), QSize(44, 40));
+
+    auto& grid = *child<DataGrid>("SMDBGrid1");
+    QCOMPARE(grid.size(), QSize(807, 553));
+    QCOMPARE(grid.verticalHeader()->defaultSectionSize(), 26);
+    QCOMPARE(grid.columnWidth(0), 319);
+    QCOMPARE(grid.columnWidth(1), 238);
+    QCOMPARE(grid.columnWidth(2), 149);
+    QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("اللقب و الاسم"));
+    auto* hint = child<QLabel>("Panel1");
+    QCOMPARE(hint->height(), 41);
+    QCOMPARE(hint->geometry().bottom(), form->height() - 1);
+    QCOMPARE(hint->text(),
+             QStringLiteral("اذا لم يظهر تخصص الاستاذ اختر اي تخصص ثم عدله يدويا في الجدول"));
+    QVERIFY(hint->font().bold());
+
+    // Right to left: name first at the right, the buttons after the day-off choice.
+    auto x = [this](QWidget* w) { return w->mapTo(form.get(), QPoint()).x(); };
+    QVERIFY(x(child<QLineEdit>("Edit1")) > x(child<QComboBox>("DBLookupComboBox1")));
+    QVERIFY(x(child<QComboBox>("DBLookupComboBox1")) > x(child<QComboBox>("ComboBox1")));
+    QVERIFY(x(child<QComboBox>("ComboBox1")) > x(child<QToolButton>("SpeedButton1")));
+    QVERIFY(x(child<QToolButton>("SpeedButton1")) > x(child<QToolButton>("SpeedButton2")));
+}
+
+void tst_TeachersWindow::showModalClosesTheSubjectQuery() {
+    QWidget owner;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        shown = modal ? modal->objectName() : QString();
+        if (modal)
+            modal->close();
+    });
+    TForm2::showModal(*f->conn, f->ui, &owner);
+    QCOMPARE(shown, QStringLiteral("Form2"));
+    QVERIFY(owner.findChildren<TForm2*>().isEmpty());
+    QVERIFY(!f->conn->QSubject->isOpen());
+}
+
+QTEST_MAIN(tst_TeachersWindow)
+#include "tst_teacherswindow.moc"
