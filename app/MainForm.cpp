@@ -12,6 +12,9 @@
 #include "windows/Fonts.h"
 #include "windows/Icons.h"
 #include "windows/MessageBoxInteraction.h"
+#include "windows/TForm1.h"
+#include "windows/TForm2.h"
+#include "windows/TForm3.h"
 #include "windows/TForm4.h"
 
 #include <QCloseEvent>
@@ -277,16 +280,16 @@ void TMainForm::SpeedButton7Click() {
 }
 
 void TMainForm::btnDistributeClick() {
-    // Pending hook: the levels window (TForm1) opens here, modally, with PopulatePapersTable
-    // handed to it as a function, once windows/ has it.
+    TForm1::showModal(
+        data(), m_interaction, [this] { PopulatePapersTable(); }, this);
 }
 
 void TMainForm::SpeedButton2Click() {
-    // Pending hook: the room window (TForm3) opens here, modally, once windows/ has it.
+    TForm3::showModal(data(), m_interaction, this);
 }
 
 void TMainForm::SpeedButton1Click() {
-    // Pending hook: the teachers window (TForm2) opens here, modally, once windows/ has it.
+    TForm2::showModal(data(), m_interaction, this);
 }
 
 void TMainForm::SpeedButton4Click() {

@@ -223,6 +223,12 @@ void tst_MainForm::commandsOpenTheirWindows_data() {
     QTest::addColumn<QString>("window");
     QTest::newRow("settings") << "SpeedButton7"
                               << "hirasa::TForm4";
+    QTest::newRow("levels") << "btnDistribute"
+                            << "hirasa::TForm1";
+    QTest::newRow("rooms") << "SpeedButton2"
+                           << "hirasa::TForm3";
+    QTest::newRow("teachers") << "SpeedButton1"
+                              << "hirasa::TForm2";
 }
 
 void tst_MainForm::commandsOpenTheirWindows() {
