@@ -107,7 +107,7 @@ private:
 // new row, an I-beam while it is being edited.
 class DataGrid::RowIndicator : public QHeaderView {
 public:
-    static constexpr int width = 12;
+    static constexpr int width = 11;
 
     explicit RowIndicator(QWidget* parent)
         : QHeaderView(Qt::Vertical, parent) {
