@@ -184,12 +184,8 @@ QToolButton* TMainForm::addCommand(const char* name, const QString& caption,
 void TMainForm::buildGrid() {
     SMDBGrid1 = new DataGrid(this);
     SMDBGrid1->setObjectName(QStringLiteral("SMDBGrid1"));
-    SMDBGrid1->setFont(fonts::arial(19));
-    SMDBGrid1->horizontalHeader()->setFont(fonts::tahoma(19));
-    SMDBGrid1->horizontalHeader()->setFixedHeight(24);
-    // Narrow columns keep their width: Qt's own minimum follows the title font and is larger.
-    SMDBGrid1->horizontalHeader()->setMinimumSectionSize(8);
-    SMDBGrid1->verticalHeader()->setFixedWidth(11); // the row indicator
+    SMDBGrid1->horizontalHeader()->setFixedHeight(
+        24); // the title row; cells and fonts as the grid's
 }
 
 void TMainForm::bindData(Tconn& conn) {
