@@ -94,7 +94,9 @@ private:
         Lines result;
         result.layout = std::make_unique<QTextLayout>(box.text, f, m_painter.device());
         QTextOption option((box.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
-        option.setTextDirection(box.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        // A cell without its own reading order takes it from its first letter, so an Arabic
+        // section name that starts with a digit ("1 ج م ع ت") still reads right to left.
+        option.setTextDirection(box.rightToLeft ? Qt::RightToLeft : Qt::LayoutDirectionAuto);
         option.setWrapMode(QTextOption::WordWrap);
         result.layout->setTextOption(option);
         result.layout->beginLayout();

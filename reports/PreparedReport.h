@@ -45,9 +45,9 @@ struct TextBox {
     double fontSize = 10.0;
     bool bold = true;
     Qt::Alignment alignment = Qt::AlignCenter; // absolute: AlignRight is the right edge
-    bool rightToLeft = false;                  // reading order of the paragraph
-    quint8 frameSides = NoSides;               // FrameSide flags
-    double frameWidth = 0.26;                  // mm
+    bool rightToLeft = false;    // right-to-left paragraph; else the first letter decides
+    quint8 frameSides = NoSides; // FrameSide flags
+    double frameWidth = 0.26;    // mm
     Fill fill = Fill::None;
 
     bool operator==(const TextBox&) const = default;

@@ -20,9 +20,11 @@ class tst_PagePainter : public QObject {
 private slots:
     void inkFollowsAbsoluteAlignment_data();
     void inkFollowsAbsoluteAlignment();
+    void arabicTextStartingWithDigitReadsRightToLeft();
     void pdfHasEmbeddedFontsAndReadableText();
 
 private:
+    static QImage paintedCell(const QString& text, bool rightToLeft);
     static QString run(const QString& program, const QStringList& arguments);
 };
 
@@ -81,6 +83,32 @@ void tst_PagePainter::inkFollowsAbsoluteAlignment() {
         QVERIFY2(left < 5.0 + 1.5 && left >= 5.0, qPrintable(where));
         QVERIFY2(right < 75.0 - 30.0, qPrintable(where));
     }
+}
+
+QImage tst_PagePainter::paintedCell(const QString& text, bool rightToLeft) {
+    PreparedPage page;
+    page.size = QSizeF(80.0, 20.0);
+    TextBox cell;
+    cell.rect = QRectF(5.0, 5.0, 70.0, 10.0);
+    cell.text = text;
+    cell.fontSize = 12.0;
+    cell.rightToLeft = rightToLeft;
+    page.texts = {cell};
+    const double pixelsPerMm = 150.0 / 25.4;
+    QImage image(QSize(qRound(80 * pixelsPerMm), qRound(20 * pixelsPerMm)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PagePainter::paint(painter, page, pixelsPerMm);
+    return image;
+}
+
+// A cell of the default reading order that holds an Arabic section name beginning with a
+// digit must not put the digit on the left.
+void tst_PagePainter::arabicTextStartingWithDigitReadsRightToLeft() {
+    const QString name = QStringLiteral("1 ج م ع ت - 2");
+    QCOMPARE(paintedCell(name, false), paintedCell(name, true));
+    const QString latin = QStringLiteral("10:00 - 12:00");
+    QVERIFY(paintedCell(latin, false) != paintedCell(latin, true));
 }
 
 QString tst_PagePainter::run(const QString& program, const QStringList& arguments) {
