@@ -22,6 +22,7 @@ private slots:
     void editShowsWritesAndCapsText();
     void editRefusesWhatTheFieldCannotHold();
     void checkBoxWritesItsField();
+    void typingSurvivesAnotherControlStartingTheEdit();
     void labelFollowsTheCursor();
     void lookupListsTheQueryRows();
 
@@ -97,6 +98,27 @@ void tst_DataControls::checkBoxWritesItsField() {
     QVERIFY(f->conn->Tabprofil->boolValue(QStringLiteral("show_sal")));
     f->conn->Tabprofil->post();
     QCOMPARE(f->rows("SELECT show_sal FROM profil"), QStringLiteral("1"));
+}
+
+// Ticking a box puts the profile row into edit mode; a name still being typed in an edit of
+// the same row must survive that and be stored with it.
+void tst_DataControls::typingSurvivesAnotherControlStartingTheEdit() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new DBEdit(&window);
+    auto* box = new DBCheckBox(&window);
+    layout->addWidget(edit);
+    layout->addWidget(box);
+    edit->bind(*f->conn->Tabprofil, QStringLiteral("nom_ecol"), f->ui);
+    box->bind(*f->conn->Tabprofil, QStringLiteral("show_sal"), f->ui);
+    QVERIFY(showActive(window));
+    edit->setText(QStringLiteral("School"));
+    edit->setModified(true);
+    f->conn->Tabprofil->setFieldValue(QStringLiteral("show_sal"), false);
+    QCOMPARE(edit->text(), QStringLiteral("School"));
+    QVERIFY(edit->commit());
+    f->conn->Tabprofil->post();
+    QCOMPARE(f->rows("SELECT nom_ecol, show_sal FROM profil"), QStringLiteral("School,0"));
 }
 
 void tst_DataControls::labelFollowsTheCursor() {

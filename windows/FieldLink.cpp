@@ -12,7 +12,11 @@ void FieldLink::bind(Dataset& dataset, const QString& field, QObject* context,
     auto other = [changed] { changed(Change::Other); };
     QObject::connect(&dataset, &Dataset::reset, context, other);
     QObject::connect(&dataset, &Dataset::currentChanged, context, other);
-    QObject::connect(&dataset, &Dataset::stateChanged, context, other);
+    // Starting to edit the current row shows the same values, so it is a change of the row,
+    // which leaves alone what a control holds typed and not yet written.
+    QObject::connect(&dataset, &Dataset::stateChanged, context, [changed](Dataset::State state) {
+        changed(state == Dataset::State::Edit ? Change::Row : Change::Other);
+    });
     QObject::connect(&dataset, &Dataset::rowChanged, context, [this, changed](int row) {
         if (m_dataset && row == m_dataset->currentRow())
             changed(Change::Row);
