@@ -133,14 +133,14 @@ TF_info::TF_info(QWidget* owner, RegionSettingsOpener openRegionSettings)
     m_pager->setCurrentIndex(m_pager->count() - 1); // the language page
 }
 
-void TF_info::addPage(const PageSpec& spec) {
-    QWidget* page = m_pager->addPage(spec.title, spec.boldTitle);
+void TF_info::addPage(const PageSpec& layout) {
+    QWidget* page = m_pager->addPage(layout.title, layout.boldTitle);
 
     // Right: the button, the steps under it, then the captions that stand beside the picture.
     auto* stepColumn = new QVBoxLayout;
     stepColumn->setSpacing(0); // the distances below are exact
     auto* button = new QToolButton(page);
-    button->setObjectName(QStringLiteral("SpeedButton%1").arg(spec.buttonNumber));
+    button->setObjectName(QStringLiteral("SpeedButton%1").arg(layout.buttonNumber));
     button->setDefaultAction(m_openSettings);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIconSize(QSize(32, 32));
@@ -158,7 +158,7 @@ void TF_info::addPage(const PageSpec& spec) {
     captionPalette.setColor(QPalette::WindowText, Qt::red);
     auto* group = new QButtonGroup(page);
     QList<StepWidgets> steps;
-    for (const StepSpec& step : spec.steps) {
+    for (const StepSpec& step : layout.steps) {
         auto* radio = new QRadioButton(step.radioCaption, page);
         radio->setObjectName(QStringLiteral("RadioButton%1").arg(step.number));
         radio->setFixedSize(153, 25);
@@ -175,10 +175,10 @@ void TF_info::addPage(const PageSpec& spec) {
         for (const CaptionSpec& caption : step.captions) {
             auto* label = new QLabel(caption.text, page);
             label->setObjectName(QStringLiteral("Label%1").arg(caption.number));
-            label->setFont(fonts::tahoma(spec.captionPixels, true));
+            label->setFont(fonts::tahoma(layout.captionPixels, true));
             label->setPalette(captionPalette);
             label->setWordWrap(true);
-            if (spec.captionPlace == PageSpec::CaptionPlace::UnderPicture)
+            if (layout.captionPlace == PageSpec::CaptionPlace::UnderPicture)
                 pictureColumn->addWidget(label);
             else
                 besideCaptions << label;

@@ -27,7 +27,7 @@ private:
     struct CaptionSpec;
     struct StepSpec;
     struct PageSpec;
-    void addPage(const PageSpec& spec);
+    void addPage(const PageSpec& layout);
 
     RegionSettingsOpener m_openRegionSettings;
     QAction* m_openSettings = nullptr; // shared by the three pages' buttons

@@ -51,8 +51,8 @@ public:
 private:
     void add(const char* userName, const char* fieldSpec) {
         QList<FieldDef> fields;
-        for (const QString& spec : QString::fromUtf8(fieldSpec).split(QLatin1Char(','))) {
-            const QStringList parts = spec.split(QLatin1Char(':'));
+        for (const QString& column : QString::fromUtf8(fieldSpec).split(QLatin1Char(','))) {
+            const QStringList parts = column.split(QLatin1Char(':'));
             FieldDef f{parts[0], FieldType::Text, 100};
             if (parts.size() > 1)
                 f.type = parts[1] == QLatin1String("int")    ? FieldType::Integer
