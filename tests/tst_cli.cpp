@@ -1,8 +1,8 @@
 #include "cli/Cli.h"
-#include "data/Statement.h"
 #include "data/Tconn.h"
 #include "data/Values.h"
 #include "scheduling/Weekdays.h"
+#include "support/QueryText.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -28,15 +28,7 @@ CliRun runTool(const QStringList& arguments) {
 }
 
 QStringList rows(Tconn& conn, const QString& sql) {
-    Statement st(conn.database(), sql);
-    QStringList result;
-    while (st.next()) {
-        QStringList fields;
-        for (int i = 0; i < st.columnCount(); ++i)
-            fields << st.value(i).toString();
-        result << fields.join(u'|');
-    }
-    return result;
+    return test::queryRows(conn.database(), sql, u'|');
 }
 
 int count(Tconn& conn, const QString& sql) {

@@ -6,6 +6,7 @@
 #include "data/Tconn.h"
 #include "data/Transaction.h"
 #include "data/UpdateQuery.h"
+#include "support/QueryText.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -16,23 +17,6 @@
 using namespace hirasa;
 
 namespace {
-
-// The rows of a statement as one text: rows joined by ";", columns by ",", null as "~".
-QString dumpRows(Statement& st) {
-    QStringList rows;
-    while (st.next()) {
-        QStringList cols;
-        for (int i = 0; i < st.columnCount(); ++i)
-            cols << (st.value(i).isValid() ? st.value(i).toString() : QStringLiteral("~"));
-        rows << cols.join(QLatin1Char(','));
-    }
-    return rows.join(QLatin1Char(';'));
-}
-
-QString dump(Connection& db, const QString& sql) {
-    Statement st(db, sql);
-    return dumpRows(st);
-}
 
 // A school with two levels, a timetable, three teachers and two exams with assignments.
 const char* sampleData = R"(
@@ -78,8 +62,9 @@ void tst_Data::firstRunCreatesEncryptedDatabase() {
     test::TestDatabase t;
     {
         Tconn conn(t.settings);
-        QCOMPARE(dump(conn.database(), "SELECT name FROM sqlite_master WHERE type='table' AND "
-                                       "name NOT LIKE 'sqlite%' ORDER BY name"),
+        QCOMPARE(test::queryText(conn.database(),
+                                 "SELECT name FROM sqlite_master WHERE type='table' AND "
+                                 "name NOT LIKE 'sqlite%' ORDER BY name"),
                  QStringLiteral("Classes;Fixed_Room_Mapping;Papers;Papers_Schedule_Template;"
                                 "Schedule;Teachers;profil"));
         QCOMPARE(conn.Tabprofil->recordCount(), 1);
@@ -212,12 +197,12 @@ void tst_Data::catalogueStatements() {
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         st.bindValue(it.key(), it.value());
     if (check.isEmpty()) {
-        QCOMPARE(dumpRows(st), expected);
+        QCOMPARE(test::statementText(st), expected);
         if (statement == QLatin1String(sql::selectDistinctSubjects))
             QCOMPARE(st.columnName(0), QStringLiteral("Subject"));
     } else {
         st.execute();
-        QCOMPARE(dump(db, check), expected);
+        QCOMPARE(test::queryText(db, check), expected);
     }
 }
 
@@ -247,7 +232,7 @@ void tst_Data::deletedExamNeverRejoins() {
     insert.bindText("ETime", "8");
     insert.bindInt("NProctors", 1);
     insert.execute();
-    QCOMPARE(dump(db, "SELECT ExamID FROM Papers"), QStringLiteral("3"));
+    QCOMPARE(test::queryText(db, "SELECT ExamID FROM Papers"), QStringLiteral("3"));
     conn.ABSQuery1->refresh();
     QCOMPARE(conn.ABSQuery1->recordCount(), 0);
 }
@@ -272,8 +257,8 @@ void tst_Data::masterDetailFollowsLevel() {
     timetable.setFieldValue("SubjectName", "Art");
     timetable.setFieldValue("ExamDate", QDate(2025, 6, 13));
     timetable.post();
-    QCOMPARE(dump(conn.database(), "SELECT id_classe, ClassName, ExamDate FROM "
-                                   "Papers_Schedule_Template WHERE SubjectName='Art'"),
+    QCOMPARE(test::queryText(conn.database(), "SELECT id_classe, ClassName, ExamDate FROM "
+                                              "Papers_Schedule_Template WHERE SubjectName='Art'"),
              "2,B,2025-06-13");
     QCOMPARE(timetable.recordCount(), 2);
 }
@@ -288,13 +273,15 @@ void tst_Data::pendingDetailRowCommittedOrDropped() {
 
     timetable.append(); // untouched: dropped when the level changes
     levels.moveTo(1);
-    QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template"), "3");
+    QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template"),
+             "3");
 
     timetable.append(); // typed into: stored when the level changes
     timetable.setFieldValue("SubjectName", "Chem");
     levels.moveTo(0);
-    QCOMPARE(dump(conn.database(), "SELECT ClassName FROM Papers_Schedule_Template WHERE "
-                                   "SubjectName='Chem'"),
+    QCOMPARE(test::queryText(conn.database(),
+                             "SELECT ClassName FROM Papers_Schedule_Template WHERE "
+                             "SubjectName='Chem'"),
              "B");
     QCOMPARE(timetable.recordCount(), 2);
 
@@ -302,8 +289,8 @@ void tst_Data::pendingDetailRowCommittedOrDropped() {
     timetable.setFieldValue("TimeSlot", "11:00"); // an edit, committed when the level is posted
     levels.edit();
     levels.post();
-    QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template WHERE "
-                                   "TimeSlot='11:00'"),
+    QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template WHERE "
+                                              "TimeSlot='11:00'"),
              "1");
 }
 
@@ -315,8 +302,8 @@ void tst_Data::renamedLevelDropsItsRows() {
     conn.tblClasses->setFieldValue("ClassName", "A2");
     conn.tblClasses->post();
     QCOMPARE(conn.tblSubject->recordCount(), 0);
-    QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template WHERE "
-                                   "ClassName='A'"),
+    QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template WHERE "
+                                              "ClassName='A'"),
              "2");
 }
 
@@ -337,10 +324,10 @@ void tst_Data::duplicateFullNameRefused() {
     }
     QCOMPARE(teachers.state(), Dataset::State::Insert);
     QCOMPARE(teachers.textValue("FullName"), "T2");
-    QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Teachers"), "3");
+    QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Teachers"), "3");
     teachers.setFieldValue("FullName", "T4");
     teachers.post();
-    QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Teachers"), "4");
+    QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Teachers"), "4");
 }
 
 void tst_Data::postChecks_data() {
@@ -370,12 +357,12 @@ void tst_Data::postChecks() {
         teachers.setFieldValue(field, value);
         teachers.post();
         QVERIFY2(message.isEmpty(), "the value must be refused");
-        QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Teachers"), "1");
+        QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Teachers"), "1");
     } catch (const DatabaseError& e) {
         QVERIFY2(!message.isEmpty(), qPrintable(e.message()));
         QVERIFY2(e.message().contains(message) && e.message().contains(field),
                  qPrintable(e.message()));
-        QCOMPARE(dump(conn.database(), "SELECT count(*) FROM Teachers"), "0");
+        QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Teachers"), "0");
     }
 }
 
@@ -414,8 +401,8 @@ void tst_Data::transactionRollsBackOnFailure() {
     } catch (const DatabaseError& e) {
         QVERIFY(e.message().contains("NoSuchTable"));
     }
-    QCOMPARE(dump(db, "SELECT count(*) FROM Schedule"), "2");
-    QCOMPARE(dump(db, "SELECT count(*) FROM Teachers"), "3");
+    QCOMPARE(test::queryText(db, "SELECT count(*) FROM Schedule"), "2");
+    QCOMPARE(test::queryText(db, "SELECT count(*) FROM Teachers"), "3");
     QVERIFY(!db.inTransaction());
 }
 
@@ -443,7 +430,7 @@ void tst_Data::repairStatementsAddBothFields() {
         db.exec(QString::fromUtf8(sql::addShowRoleField));
         tx.commit();
     }
-    QCOMPARE(dump(db, "SELECT show_sal, show_jop FROM profil"), "1,1");
+    QCOMPARE(test::queryText(db, "SELECT show_sal, show_jop FROM profil"), "1,1");
     // A second repair fails on the first field and leaves the table as it was.
     try {
         Transaction tx(db);
@@ -462,7 +449,7 @@ void tst_Data::backupIsEncryptedCopy() {
     conn.database().backupTo(copy);
     Connection reopened;
     reopened.open(copy, t.settings.key);
-    QCOMPARE(dump(reopened, "SELECT count(*) FROM Teachers"), "3");
+    QCOMPARE(test::queryText(reopened, "SELECT count(*) FROM Teachers"), "3");
     Connection wrong;
     QVERIFY_THROWS_EXCEPTION(DatabaseError, wrong.open(copy, "1111"));
 }

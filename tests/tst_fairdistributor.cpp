@@ -4,6 +4,7 @@
 #include "data/Tconn.h"
 #include "scheduling/FairDistributor.h"
 #include "scheduling/Weekdays.h"
+#include "support/QueryText.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
 
@@ -66,17 +67,7 @@ struct School {
     DistributionSummary distribute(quint32 seed = 1) {
         return FairDistributor(conn, ui).distributeFairly(seed);
     }
-    QStringList rows(const QString& sql) {
-        Statement st(conn.database(), sql);
-        QStringList result;
-        while (st.next()) {
-            QStringList fields;
-            for (int i = 0; i < st.columnCount(); ++i)
-                fields << st.value(i).toString();
-            result << fields.join(u':');
-        }
-        return result;
-    }
+    QStringList rows(const QString& sql) { return test::queryRows(conn.database(), sql, u':'); }
     Duties duties() {
         return rows(QStringLiteral("SELECT ExamID, TeacherID, Role FROM Schedule ORDER BY rowid"));
     }

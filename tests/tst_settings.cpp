@@ -1,8 +1,8 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
-#include "data/Statement.h"
 #include "data/Tconn.h"
+#include "support/QueryText.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
 #include "windows/DBLabel.h"
@@ -51,30 +51,20 @@ const QStringList periodTables = {
     QStringLiteral("Teachers"), QStringLiteral("Schedule"),
 };
 
-QString dump(Connection& db, const QString& sql) {
-    Statement st(db, sql);
-    QStringList rows;
-    while (st.next()) {
-        QStringList columns;
-        for (int i = 0; i < st.columnCount(); ++i)
-            columns << (st.value(i).isValid() ? st.value(i).toString() : QStringLiteral("~"));
-        rows << columns.join(u',');
-    }
-    return rows.join(u';');
-}
-
 // "Classes=2 Papers_Schedule_Template=3 ..." in the order of periodTables.
 QString tableCounts(Connection& db) {
     QStringList counts;
     for (const QString& table : periodTables)
-        counts << table + u'=' + dump(db, QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        counts << table + u'=' +
+                      test::queryText(db, QStringLiteral("SELECT COUNT(*) FROM ") + table);
     return counts.join(u' ');
 }
 
 QString storedProfile(Tconn& conn) {
-    return dump(conn.database(),
-                QStringLiteral("SELECT nom_ecol, wilaya, mawsim, fasl, resrv, show_sal, show_jop "
-                               "FROM profil"));
+    return test::queryText(
+        conn.database(),
+        QStringLiteral("SELECT nom_ecol, wilaya, mawsim, fasl, resrv, show_sal, show_jop "
+                       "FROM profil"));
 }
 
 struct School {

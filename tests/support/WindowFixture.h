@@ -1,12 +1,11 @@
 #pragma once
 
 #include "data/Dataset.h"
-#include "data/Statement.h"
 #include "data/Tconn.h"
+#include "support/QueryText.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
 
-#include <QStringList>
 #include <memory>
 
 namespace hirasa::test {
@@ -27,17 +26,7 @@ struct WindowFixture {
     }
 
     // The rows of a query as one text: rows joined by ";", columns by ",", null as "~".
-    QString rows(const QString& sql) {
-        Statement st(conn->database(), sql);
-        QStringList out;
-        while (st.next()) {
-            QStringList columns;
-            for (int i = 0; i < st.columnCount(); ++i)
-                columns << (st.value(i).isValid() ? st.value(i).toString() : QStringLiteral("~"));
-            out << columns.join(QLatin1Char(','));
-        }
-        return out.join(QLatin1Char(';'));
-    }
+    QString rows(const QString& sql) { return queryText(conn->database(), sql); }
 };
 
 } // namespace hirasa::test
