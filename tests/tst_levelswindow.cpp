@@ -143,10 +143,7 @@ void tst_LevelsWindow::deleteLevel() {
     QCOMPARE(timetable().model()->rowCount(), 2); // the renamed level's row is not shown
     f->ui.answers.enqueue(answer);
     click("SpeedButton2");
-    QCOMPARE(f->ui.questions,
-             QStringList{QStringLiteral("تريد حذف القسم المحدد مع مواده المسجلة")});
-    QCOMPARE(f->ui.lastTitle, QStringLiteral("تنبيه للحذف"));
-    QVERIFY(f->ui.messages.isEmpty());
+    f->verifyDeletionAsked(QStringLiteral("تريد حذف القسم المحدد مع مواده المسجلة"), {});
     QCOMPARE(f->rows("SELECT ClassName FROM Classes ORDER BY ClassID"), levelsLeft);
     QCOMPARE(f->rows("SELECT ClassName FROM Papers_Schedule_Template ORDER BY ClassName"),
              timetableLeft);
@@ -167,15 +164,8 @@ void tst_LevelsWindow::ctrlDeleteLeavesTheTimetable() {
 }
 
 void tst_LevelsWindow::deleteTimetableRow_data() {
-    QTest::addColumn<bool>("seeded");
-    QTest::addColumn<bool>("answer");
-    QTest::addColumn<QString>("left");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("yes") << true << true << QStringLiteral("Math;Math;History") << QStringList();
-    QTest::newRow("no") << true << false << QStringLiteral("Math;Arabic;Math;History")
-                        << QStringList();
-    QTest::newRow("yes on an empty timetable")
-        << false << true << QString() << QStringList{QStringLiteral("لم تتم العملية")};
+    addRowDeletionCases(QStringLiteral("Math;Math;History"),
+                        QStringLiteral("Math;Arabic;Math;History"));
 }
 
 void tst_LevelsWindow::deleteTimetableRow() {
@@ -190,9 +180,7 @@ void tst_LevelsWindow::deleteTimetableRow() {
         clickCell(timetable(), 1, 0);
     f->ui.answers.enqueue(answer);
     click("SpeedButton4");
-    QCOMPARE(f->ui.questions, QStringList{QStringLiteral("تريد حذف المادة المحددة")});
-    QCOMPARE(f->ui.lastTitle, QStringLiteral("تنبيه للحذف"));
-    QCOMPARE(f->ui.messages, messages);
+    f->verifyDeletionAsked(QStringLiteral("تريد حذف المادة المحددة"), messages);
     QCOMPARE(f->rows("SELECT SubjectName FROM Papers_Schedule_Template ORDER BY TemplateID"), left);
 
     f->ui.answers.enqueue(true); // deleting a level from an empty list fails the same way

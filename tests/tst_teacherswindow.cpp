@@ -182,14 +182,7 @@ void tst_TeachersWindow::duplicateNameRefused() {
 }
 
 void tst_TeachersWindow::deleteTeacher_data() {
-    QTest::addColumn<bool>("seeded");
-    QTest::addColumn<bool>("answer");
-    QTest::addColumn<QString>("left");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("yes") << true << true << QStringLiteral("أحمد") << QStringList();
-    QTest::newRow("no") << true << false << QStringLiteral("أحمد;سعاد") << QStringList();
-    QTest::newRow("yes on an empty list")
-        << false << true << QString() << QStringList{QStringLiteral("لم تتم العملية")};
+    addRowDeletionCases(QStringLiteral("أحمد"), QStringLiteral("أحمد;سعاد"));
 }
 
 void tst_TeachersWindow::deleteTeacher() {
@@ -204,9 +197,7 @@ void tst_TeachersWindow::deleteTeacher() {
         clickCell(*child<DataGrid>("SMDBGrid1"), 1, 0);
     f->ui.answers.enqueue(answer);
     click("SpeedButton2");
-    QCOMPARE(f->ui.questions, QStringList{QStringLiteral("تريد حذف الاستاذ المحدد")});
-    QCOMPARE(f->ui.lastTitle, QStringLiteral("تنبيه للحذف"));
-    QCOMPARE(f->ui.messages, messages);
+    f->verifyDeletionAsked(QStringLiteral("تريد حذف الاستاذ المحدد"), messages);
     QCOMPARE(f->rows("SELECT FullName FROM Teachers ORDER BY TeacherID"), left);
     QCOMPARE(counter(), QString::number(left.isEmpty() ? 0 : left.count(';') + 1));
 }

@@ -6,6 +6,7 @@
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
 
+#include <QtTest>
 #include <memory>
 
 namespace hirasa::test {
@@ -27,6 +28,26 @@ struct WindowFixture {
 
     // The rows of a query as one text: rows joined by ";", columns by ",", null as "~".
     QString rows(const QString& sql) { return queryText(conn->database(), sql); }
+
+    // The one question asked before deleting, under the deletion title, and the messages after.
+    void verifyDeletionAsked(const QString& question, const QStringList& messages) {
+        QCOMPARE(ui.questions, QStringList{question});
+        QCOMPARE(ui.lastTitle, QStringLiteral("تنبيه للحذف"));
+        QCOMPARE(ui.messages, messages);
+    }
 };
+
+// The cases of deleting a list's selected row: answered yes or no on a seeded list, and yes on an
+// empty list, which fails. Columns: seeded, answer, the rows left and the messages shown.
+inline void addRowDeletionCases(const QString& leftAfterYes, const QString& leftAfterNo) {
+    QTest::addColumn<bool>("seeded");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("yes") << true << true << leftAfterYes << QStringList();
+    QTest::newRow("no") << true << false << leftAfterNo << QStringList();
+    QTest::newRow("yes on an empty list")
+        << false << true << QString() << QStringList{QStringLiteral("لم تتم العملية")};
+}
 
 } // namespace hirasa::test
