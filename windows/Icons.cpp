@@ -1,19 +1,11 @@
 #include "windows/Icons.h"
 
-// The pictures live in a static library, whose resource registration the linker drops unless
-// something refers to it; every use of the pictures goes through here, so this does.
-static void registerIconResources() {
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(icons);
-        return true;
-    }();
-    (void)registered;
-}
+#include "windows/PictureResources.h"
 
 namespace hirasa {
 
 QString iconPath(const QString& name) {
-    registerIconResources();
+    registerPictureResources();
     return QStringLiteral(":/icons/%1.svg").arg(name);
 }
 

@@ -1,25 +1,16 @@
 #include "windows/SettingsPictures.h"
 
-// The pictures live in a static library, whose resource registration the linker drops unless
-// something refers to it; every use of them goes through here, so this does.
-static void registerSettingsResources() {
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(guide);
-        Q_INIT_RESOURCE(settings);
-        return true;
-    }();
-    (void)registered;
-}
+#include "windows/PictureResources.h"
 
 namespace hirasa {
 
 QString guidePicturePath(const QString& name) {
-    registerSettingsResources();
+    registerPictureResources();
     return QStringLiteral(":/guide/%1.svg").arg(name);
 }
 
 QIcon settingsIcon(const QString& name) {
-    registerSettingsResources();
+    registerPictureResources();
     return QIcon(QStringLiteral(":/settings/%1.svg").arg(name));
 }
 
