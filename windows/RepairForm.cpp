@@ -6,7 +6,7 @@
 #include "windows/Fonts.h"
 #include "windows/Icons.h"
 #include "windows/MessageBoxInteraction.h"
-#include "windows/ProgramRestart.h"
+#include "windows/Platform.h"
 
 #include <QCoreApplication>
 #include <QToolButton>
