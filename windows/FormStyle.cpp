@@ -33,10 +33,15 @@ void setUpDialog(QDialog& dialog, const QString& caption, QSize clientSize) {
 
 QToolButton* speedButton(QWidget* parent, const QString& objectName, const QString& caption,
                          const QString& iconName, QSize size) {
+    return speedButton(parent, objectName, caption, icon(iconName), size);
+}
+
+QToolButton* speedButton(QWidget* parent, const QString& objectName, const QString& caption,
+                         const QIcon& picture, QSize size) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setText(caption);
-    button->setIcon(icon(iconName));
+    button->setIcon(picture);
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
                                                  : Qt::ToolButtonTextBesideIcon);

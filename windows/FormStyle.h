@@ -5,6 +5,7 @@
 #include <QString>
 
 class QDialog;
+class QIcon;
 class QToolButton;
 class QWidget;
 
@@ -18,8 +19,10 @@ QColor skyBlue();
 void setUpDialog(QDialog& dialog, const QString& caption, QSize clientSize);
 
 // A button that acts without taking the keyboard focus (so a grid's open cell editor stays
-// open), with a picture of the program's own and a hand cursor.
+// open), with a picture and a hand cursor: one of the program's icons by name, or any other.
 QToolButton* speedButton(QWidget* parent, const QString& objectName, const QString& caption,
                          const QString& iconName, QSize size);
+QToolButton* speedButton(QWidget* parent, const QString& objectName, const QString& caption,
+                         const QIcon& picture, QSize size);
 
 } // namespace hirasa::style

@@ -30,15 +30,8 @@ QHBoxLayout* line(std::initializer_list<QWidget*> widgets) {
 // A speed button of the maintenance column, with a picture of this window's own.
 QToolButton* maintenanceButton(QWidget* parent, const QString& objectName, const QString& caption,
                                const QString& iconName, const QColor& textColour) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setIcon(settingsIcon(iconName));
-    button->setIconSize(QSize(32, 32));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setFixedSize(211, 60);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    QToolButton* button =
+        style::speedButton(parent, objectName, caption, settingsIcon(iconName), QSize(211, 60));
     button->setFont(fonts::tahoma(16, true));
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, textColour);
