@@ -15,11 +15,8 @@ Template classSchedulesTemplate() {
     const QList<double> widths{20.0, 53.6, 46.2, 55.7};
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
-    Band section;
-    section.name = QStringLiteral("MasterData1");
-    section.kind = BandKind::MasterData;
-    section.height = 38.6;
-    section.dataset = QStringLiteral("frxDBDataset3");
+    Band section = band(QStringLiteral("MasterData1"), BandKind::MasterData, 38.6,
+                        QStringLiteral("frxDBDataset3"));
     section.texts = {
         text(QStringLiteral("frxDBDataset1nom_ecol"), QRectF(83.8, 3.1, 99.0, 6.0),
              QStringLiteral(R"([frxDBDataset1."nom_ecol"])"), 14.0, right),
@@ -41,11 +38,8 @@ Template classSchedulesTemplate() {
                                   QStringLiteral("التاريخ"), QStringLiteral("الفترة")},
                                  widths)};
 
-    Band exams;
-    exams.name = QStringLiteral("DetailData1");
-    exams.kind = BandKind::DetailData;
-    exams.height = 6.0;
-    exams.dataset = QStringLiteral("frxDBDataset4");
+    Band exams = band(QStringLiteral("DetailData1"), BandKind::DetailData, 6.0,
+                      QStringLiteral("frxDBDataset4"));
     exams.tables = {
         dataRow(6.0, 12.0,
                 {cell(QStringLiteral("TableCell8"), widths[0], QStringLiteral("[Line]")),

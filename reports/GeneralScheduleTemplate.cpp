@@ -14,10 +14,7 @@ Template generalScheduleTemplate() {
     t.margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
     const QList<double> widths{34.6, 38.5, 36.1, 41.7, 46.7, 36.9, 37.2};
 
-    Band header;
-    header.name = QStringLiteral("GroupHeader1");
-    header.kind = BandKind::GroupHeader;
-    header.height = 29.3;
+    Band header = band(QStringLiteral("GroupHeader1"), BandKind::GroupHeader, 29.3);
     header.condition = QStringLiteral(R"(frxDBDataset2."ExamDate")");
     header.startNewPage = true;
     header.texts = {
@@ -35,11 +32,8 @@ Template generalScheduleTemplate() {
                     QStringLiteral("ملاحظة")},
                    widths)};
 
-    Band rows;
-    rows.name = QStringLiteral("MasterData1");
-    rows.kind = BandKind::MasterData;
-    rows.height = 6.0;
-    rows.dataset = QStringLiteral("frxDBDataset2");
+    Band rows = band(QStringLiteral("MasterData1"), BandKind::MasterData, 6.0,
+                     QStringLiteral("frxDBDataset2"));
     rows.tables = {dataRow(6.0, 11.0,
                            {cell(QStringLiteral("TableCell14"), widths[0],
                                  QStringLiteral(R"([frxDBDataset2."ExamDate"])")),

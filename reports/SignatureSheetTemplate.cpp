@@ -14,10 +14,7 @@ Template signatureSheetTemplate() {
     t.margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
     const QList<double> widths{30.6, 38.5, 36.1, 41.7, 44.6, 20.8, 27.7, 31.9};
 
-    Band dateHeader;
-    dateHeader.name = QStringLiteral("GroupHeader1");
-    dateHeader.kind = BandKind::GroupHeader;
-    dateHeader.height = 28.2;
+    Band dateHeader = band(QStringLiteral("GroupHeader1"), BandKind::GroupHeader, 28.2);
     dateHeader.condition = QStringLiteral(R"(frxDBDataset2."ExamDate")");
     dateHeader.startNewPage = true;
     dateHeader.keepTogether = true;
@@ -36,18 +33,12 @@ Template signatureSheetTemplate() {
                     QStringLiteral("ملاحظة"), QStringLiteral("التوقيع")},
                    widths)};
 
-    Band slotHeader;
-    slotHeader.name = QStringLiteral("GroupHeader2");
-    slotHeader.kind = BandKind::GroupHeader;
-    slotHeader.height = 2.0;
+    Band slotHeader = band(QStringLiteral("GroupHeader2"), BandKind::GroupHeader, 2.0);
     slotHeader.condition = QStringLiteral(R"(frxDBDataset2."TimeSlot")");
     slotHeader.lines = {dashDotDotRule(QPointF(3.0, 1.0), 271.0)};
 
-    Band rows;
-    rows.name = QStringLiteral("MasterData1");
-    rows.kind = BandKind::MasterData;
-    rows.height = 9.0;
-    rows.dataset = QStringLiteral("frxDBDataset2");
+    Band rows = band(QStringLiteral("MasterData1"), BandKind::MasterData, 9.0,
+                     QStringLiteral("frxDBDataset2"));
     rows.tables = {dataRow(9.0, 12.0,
                            {cell(QStringLiteral("TableCell23"), widths[0],
                                  QStringLiteral(R"([frxDBDataset2."ExamDate"])")),

@@ -37,10 +37,7 @@ Template teachersScheduleTemplate() {
     const QList<double> widths{11.3, 40.4, 48.3, 34.6, 33.8, 29.8};
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
-    Band header;
-    header.name = QStringLiteral("GroupHeader1");
-    header.kind = BandKind::GroupHeader;
-    header.height = 36.2;
+    Band header = band(QStringLiteral("GroupHeader1"), BandKind::GroupHeader, 36.2);
     header.condition = QStringLiteral(R"(frxDBDataset5."TeacherID")");
     header.keepTogether = true;
     header.texts = {
@@ -62,11 +59,8 @@ Template teachersScheduleTemplate() {
                     QStringLiteral("الحجرة"), QStringLiteral("المادة"), QStringLiteral("ملاحظة")},
                    widths)};
 
-    Band rows;
-    rows.name = QStringLiteral("MasterData1");
-    rows.kind = BandKind::MasterData;
-    rows.height = 6.4;
-    rows.dataset = QStringLiteral("frxDBDataset5");
+    Band rows = band(QStringLiteral("MasterData1"), BandKind::MasterData, 6.4,
+                     QStringLiteral("frxDBDataset5"));
     rows.beforePrint = showRoomAndRole;
     rows.tables = {
         dataRow(6.4, 12.0,
@@ -82,10 +76,7 @@ Template teachersScheduleTemplate() {
                  cell(QStringLiteral("TableCell6"), widths[5],
                       QStringLiteral(R"([frxDBDataset5."Role"])"))})};
 
-    Band footer;
-    footer.name = QStringLiteral("GroupFooter1");
-    footer.kind = BandKind::GroupFooter;
-    footer.height = 6.0;
+    Band footer = band(QStringLiteral("GroupFooter1"), BandKind::GroupFooter, 6.0);
     footer.lines = {dashDotDotRule(QPointF(4.0, 3.5), 184.0)};
 
     t.bands = {header, rows, footer};

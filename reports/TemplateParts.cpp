@@ -2,6 +2,15 @@
 
 namespace hirasa::reports::parts {
 
+Band band(const QString& name, BandKind kind, double height, const QString& dataset) {
+    Band b;
+    b.name = name;
+    b.kind = kind;
+    b.height = height;
+    b.dataset = dataset;
+    return b;
+}
+
 TextObject text(const QString& name, const QRectF& rect, const QString& text, double fontSize,
                 Qt::Alignment alignment) {
     TextObject t;

@@ -6,6 +6,9 @@ namespace hirasa::reports::parts {
 
 // Small builders shared by the four templates.
 
+// A band with its object name, kind and height; a data band names the dataset it walks.
+Band band(const QString& name, BandKind kind, double height, const QString& dataset = {});
+
 TextObject text(const QString& name, const QRectF& rect, const QString& text, double fontSize,
                 Qt::Alignment alignment);
 // A text framed on the given sides.
