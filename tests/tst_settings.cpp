@@ -113,6 +113,7 @@ class tst_Settings : public QObject {
 private slots:
     void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
 
+    void layoutAndTexts();
     void saveStoresTheOneProfileRow_data();
     void saveStoresTheOneProfileRow();
     void reservesRefuseText();
@@ -130,6 +131,47 @@ private slots:
     void guidePagesRememberTheirStep();
     void guideButtonsOpenRegionSettings();
 };
+
+void tst_Settings::layoutAndTexts() {
+    School school;
+    TForm4 form(school.conn, school.ui);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.objectName(), QStringLiteral("Form4"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("البيانات"));
+    QCOMPARE(form.size(), QSize(841, 319));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+
+    const QList<std::pair<QString, int>> edits{{QStringLiteral("cxDBTextEdit1"), 433},
+                                               {QStringLiteral("cxDBTextEdit2"), 138},
+                                               {QStringLiteral("cxDBTextEdit3"), 138},
+                                               {QStringLiteral("cxDBTextEdit4"), 73}};
+    for (const auto& [name, width] : edits)
+        QCOMPARE(child<QLineEdit>(form, name)->width(), width);
+    QCOMPARE(child<QAbstractButton>(form, QStringLiteral("DBCheckBox1"))->text(),
+             QStringLiteral("طباعة رقم القاعة في الجدول الفردي"));
+    QCOMPARE(child<QAbstractButton>(form, QStringLiteral("DBCheckBox2"))->text(),
+             QStringLiteral("طباعة رقم وضعية الحراسة في الجدول الفردي"));
+    auto* save = child<QAbstractButton>(form, QStringLiteral("SpeedButton5"));
+    QCOMPARE(save->text(), QStringLiteral("حفظ البيانات"));
+    QCOMPARE(save->size(), QSize(289, 62));
+
+    // The maintenance column, from the top, at the left edge.
+    const QStringList column{QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton1"),
+                             QStringLiteral("SpeedButton3")};
+    const QStringList captions{QStringLiteral("تفريغ المواد المحجوزة"),
+                               QStringLiteral("تفريغ جدول الأساتذة"),
+                               QStringLiteral("حل مشكل اللغة")};
+    int top = -1;
+    for (int i = 0; i < column.size(); ++i) {
+        auto* button = child<QAbstractButton>(form, column[i]);
+        QCOMPARE(button->text(), captions[i]);
+        QCOMPARE(button->size(), QSize(211, 60));
+        QVERIFY(button->y() > top);
+        QVERIFY(button->geometry().right() < save->x());
+        top = button->y();
+    }
+}
 
 void tst_Settings::saveStoresTheOneProfileRow_data() {
     QTest::addColumn<bool>("emptyTable");
@@ -376,6 +418,8 @@ void tst_Settings::backupKeepsTheNewestCopies() {
 
 void tst_Settings::guideOpensOnLanguagePageAtStepOne() {
     TF_info guide(nullptr, [] {});
+    QCOMPARE(guide.objectName(), QStringLiteral("F_info"));
+    QCOMPARE(guide.size(), QSize(923, 652));
     QCOMPARE(guide.windowTitle(), QStringLiteral("حل مشكل اللغة و الفاصلة"));
     auto* pager = child<TabPager>(guide, QStringLiteral("pager"));
     QCOMPARE(pager->count(), 3);

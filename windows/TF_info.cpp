@@ -77,6 +77,7 @@ void showStep(const QList<StepWidgets>& steps, const QRadioButton* selected) {
 TF_info::TF_info(QWidget* owner, RegionSettingsOpener openRegionSettings)
     : QDialog(owner)
     , m_openRegionSettings(std::move(openRegionSettings)) {
+    setObjectName(QStringLiteral("F_info"));
     style::setUpDialog(*this, QStringLiteral("حل مشكل اللغة و الفاصلة"), QSize(923, 652));
     setPalette(QPalette()); // the pager fills the window: the system colours around its tabs
 

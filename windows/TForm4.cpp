@@ -47,6 +47,7 @@ TForm4::TForm4(Tconn& conn, Interaction& interaction, QWidget* owner)
     , m_interaction(interaction)
     , m_guard(interaction)
     , m_clearing(conn, interaction) {
+    setObjectName(QStringLiteral("Form4"));
     style::setUpDialog(*this, QStringLiteral("البيانات"), QSize(841, 319));
     QPalette background = palette();
     background.setColor(QPalette::Window, infoBackground);
