@@ -47,6 +47,7 @@ private slots:
     void savedRoomsReachExamsAndMainGrid();
     void saveWithEmptyMappingStoresNoBlankRow();
     void closingWithoutSavingCopiesNothing();
+    void escapeGivesUpTheCellButKeepsTheWindow();
     void layoutAndTexts();
     void smallSchoolFromAnEmptyDatabase();
 
@@ -114,6 +115,20 @@ void tst_RoomsWindow::closingWithoutSavingCopiesNothing() {
     QCOMPARE(f->rows("SELECT RoomID FROM Fixed_Room_Mapping WHERE ClassName = 'A -  1'"),
              QStringLiteral("12"));
     QCOMPARE(f->rows("SELECT count(*) FROM Papers WHERE sal_n IS NOT NULL"), QStringLiteral("0"));
+}
+
+void tst_RoomsWindow::escapeGivesUpTheCellButKeepsTheWindow() {
+    f->seed(QString::fromLatin1(school));
+    ExamTableBuilder(*f->conn, f->ui).populatePapersTable();
+    TForm3 form(*f->conn, f->ui);
+    QVERIFY(showActive(form));
+    typeIntoCell(grid(form), 0, 1, QStringLiteral("12"));
+    pressKey(Qt::Key_Escape); // gives up the cell
+    pressKey(Qt::Key_Escape); // and again, with nothing left to give up
+    pressKey(Qt::Key_Escape);
+    QVERIFY(form.isVisible());
+    QCOMPARE(f->rows("SELECT count(*) FROM Fixed_Room_Mapping WHERE RoomID IS NOT NULL"),
+             QStringLiteral("0"));
 }
 
 void tst_RoomsWindow::layoutAndTexts() {

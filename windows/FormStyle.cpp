@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QToolButton>
 
@@ -12,6 +13,28 @@ namespace hirasa::style {
 
 QColor skyBlue() {
     return QColor(166, 202, 240);
+}
+
+namespace {
+
+// Swallows the Esc key presses that no control of the dialog took.
+class EscapeKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched == parent() &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void keepOpenOnEscape(QDialog& dialog) {
+    dialog.installEventFilter(new EscapeKeeper(&dialog));
 }
 
 void setUpDialog(QDialog& dialog, const QString& caption, QSize clientSize) {

@@ -18,6 +18,10 @@ QColor skyBlue();
 // background and the Tahoma 19-pixel font, centred on the screen.
 void setUpDialog(QDialog& dialog, const QString& caption, QSize clientSize);
 
+// Esc gives up the cell being edited in a grid window, and no more: without this a second Esc
+// would close the whole window, which the user did not ask for.
+void keepOpenOnEscape(QDialog& dialog);
+
 // A button that acts without taking the keyboard focus (so a grid's open cell editor stays
 // open), with a picture and a hand cursor: one of the program's icons by name, or any other.
 QToolButton* speedButton(QWidget* parent, const QString& objectName, const QString& caption,

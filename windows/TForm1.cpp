@@ -23,6 +23,7 @@ TForm1::TForm1(Tconn& conn, Interaction& interaction, Rebuild populatePapersTabl
     setObjectName(QStringLiteral("Form1"));
     setLayoutDirection(Qt::RightToLeft);
     style::setUpDialog(*this, QStringLiteral("المستويات"), QSize(1104, 644));
+    style::keepOpenOnEscape(*this);
 
     const QSize small(110, 46);
     SpeedButton1 = style::speedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("اضافة"),

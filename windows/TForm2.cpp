@@ -51,6 +51,7 @@ TForm2::TForm2(Tconn& conn, Interaction& interaction, QWidget* owner)
     setObjectName(QStringLiteral("Form2"));
     setLayoutDirection(Qt::RightToLeft);
     style::setUpDialog(*this, QStringLiteral("الأساتذة"), QSize(807, 674));
+    style::keepOpenOnEscape(*this);
 
     // The subject query is run afresh for every opening: the timetable may have new subjects.
     m_conn.QSubject->close();

@@ -20,6 +20,7 @@ TForm3::TForm3(Tconn& conn, Interaction& interaction, QWidget* owner)
     setObjectName(QStringLiteral("Form3"));
     setLayoutDirection(Qt::RightToLeft);
     style::setUpDialog(*this, QStringLiteral("تخصيص الحجرات"), QSize(645, 602));
+    style::keepOpenOnEscape(*this);
 
     // The rebuild rewrites the mapping behind the dataset's back.
     m_conn.Tabsal->refresh();
