@@ -32,6 +32,18 @@ INSERT INTO Schedule (ExamID, TeacherID, RoomID, Role) VALUES (1, 1, NULL, 'R1')
 INSERT INTO Fixed_Room_Mapping (ClassName, RoomID) VALUES ('A -  1', 'R7'), ('A -  1', NULL);
 )";
 
+// A new database holding the sample school, with the data module open on it.
+struct SampleSchool {
+    test::TestDatabase t;
+    Tconn conn{t.settings};
+
+    SampleSchool() {
+        conn.database().exec(QString::fromUtf8(sampleData));
+        for (Dataset* shown : {conn.tblClasses, conn.Teachers, conn.ABSQuery1})
+            shown->refresh();
+    }
+};
+
 } // namespace
 
 class tst_Data : public QObject {
@@ -188,10 +200,9 @@ void tst_Data::catalogueStatements() {
     QFETCH(QString, check);
     QFETCH(QString, expected);
 
-    test::TestDatabase t;
-    Tconn conn(t.settings);
+    SampleSchool school;
+    Tconn& conn = school.conn;
     Connection& db = conn.database();
-    db.exec(QString::fromUtf8(sampleData));
 
     Statement st(db, statement);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -207,10 +218,8 @@ void tst_Data::catalogueStatements() {
 }
 
 void tst_Data::assignmentsQueryOrdersSlotsAsText() {
-    test::TestDatabase t;
-    Tconn conn(t.settings);
-    conn.database().exec(QString::fromUtf8(sampleData));
-    conn.ABSQuery1->refresh();
+    SampleSchool school;
+    Tconn& conn = school.conn;
     QCOMPARE(conn.ABSQuery1->recordCount(), 2);
     QCOMPARE(conn.ABSQuery1->value(0, conn.ABSQuery1->fieldIndex("TimeSlot")).toString(), "10:00");
     QCOMPARE(conn.ABSQuery1->value(1, conn.ABSQuery1->fieldIndex("TimeSlot")).toString(), "9:00");
@@ -220,10 +229,9 @@ void tst_Data::assignmentsQueryOrdersSlotsAsText() {
 }
 
 void tst_Data::deletedExamNeverRejoins() {
-    test::TestDatabase t;
-    Tconn conn(t.settings);
+    SampleSchool school;
+    Tconn& conn = school.conn;
     Connection& db = conn.database();
-    db.exec(QString::fromUtf8(sampleData));
     db.exec(QString::fromUtf8(sql::deleteAllExams));
     Statement insert(db, QString::fromUtf8(sql::insertExam));
     insert.bindText("Class", "B");
@@ -238,10 +246,8 @@ void tst_Data::deletedExamNeverRejoins() {
 }
 
 void tst_Data::masterDetailFollowsLevel() {
-    test::TestDatabase t;
-    Tconn conn(t.settings);
-    conn.database().exec(QString::fromUtf8(sampleData));
-    conn.tblClasses->refresh();
+    SampleSchool school;
+    Tconn& conn = school.conn;
     Dataset& levels = *conn.tblClasses;
     Dataset& timetable = *conn.tblSubject;
 
@@ -264,10 +270,8 @@ void tst_Data::masterDetailFollowsLevel() {
 }
 
 void tst_Data::pendingDetailRowCommittedOrDropped() {
-    test::TestDatabase t;
-    Tconn conn(t.settings);
-    conn.database().exec(QString::fromUtf8(sampleData));
-    conn.tblClasses->refresh();
+    SampleSchool school;
+    Tconn& conn = school.conn;
     Dataset& levels = *conn.tblClasses;
     Dataset& timetable = *conn.tblSubject;
 
@@ -295,10 +299,8 @@ void tst_Data::pendingDetailRowCommittedOrDropped() {
 }
 
 void tst_Data::renamedLevelDropsItsRows() {
-    test::TestDatabase t;
-    Tconn conn(t.settings);
-    conn.database().exec(QString::fromUtf8(sampleData));
-    conn.tblClasses->refresh();
+    SampleSchool school;
+    Tconn& conn = school.conn;
     conn.tblClasses->setFieldValue("ClassName", "A2");
     conn.tblClasses->post();
     QCOMPARE(conn.tblSubject->recordCount(), 0);
@@ -308,11 +310,9 @@ void tst_Data::renamedLevelDropsItsRows() {
 }
 
 void tst_Data::duplicateFullNameRefused() {
-    test::TestDatabase t;
-    Tconn conn(t.settings);
-    conn.database().exec(QString::fromUtf8(sampleData));
+    SampleSchool school;
+    Tconn& conn = school.conn;
     Dataset& teachers = *conn.Teachers;
-    teachers.refresh();
     teachers.append();
     teachers.setFieldValue("FullName", "T2");
     try {
@@ -383,10 +383,9 @@ void tst_Data::missingProfileFieldFailsModule() {
 }
 
 void tst_Data::transactionRollsBackOnFailure() {
-    test::TestDatabase t;
-    Tconn conn(t.settings);
+    SampleSchool school;
+    Tconn& conn = school.conn;
     Connection& db = conn.database();
-    db.exec(QString::fromUtf8(sampleData));
     try {
         Transaction tx(db);
         db.exec(QString::fromUtf8(sql::deleteAllAssignments));
@@ -442,13 +441,12 @@ void tst_Data::repairStatementsAddBothFields() {
 }
 
 void tst_Data::backupIsEncryptedCopy() {
-    test::TestDatabase t;
-    Tconn conn(t.settings);
-    conn.database().exec(QString::fromUtf8(sampleData));
-    const QString copy = t.dir.filePath("copy.db");
+    SampleSchool school;
+    Tconn& conn = school.conn;
+    const QString copy = school.t.dir.filePath("copy.db");
     conn.database().backupTo(copy);
     Connection reopened;
-    reopened.open(copy, t.settings.key);
+    reopened.open(copy, school.t.settings.key);
     QCOMPARE(test::queryText(reopened, "SELECT count(*) FROM Teachers"), "3");
     Connection wrong;
     QVERIFY_THROWS_EXCEPTION(DatabaseError, wrong.open(copy, "1111"));
