@@ -7,18 +7,18 @@ namespace hirasa {
 StartedProgram startProgram(const DatabaseSettings& settings) {
     try {
         StartedProgram program;
-        program.MainForm = std::make_unique<TMainForm>();
+        program.mainWindow = std::make_unique<MainWindow>();
         // The data module comes before the repair window's own connection, so that on a first
         // run the data module has made the database file that connection opens.
-        program.conn = std::make_unique<Tconn>(settings);
-        program.Form5 = std::make_unique<TForm5>(settings);
-        program.MainForm->bindData(*program.conn);
+        program.school = std::make_unique<SchoolData>(settings);
+        program.repairWindow = std::make_unique<RepairWindow>(settings);
+        program.mainWindow->bindData(*program.school);
         return program;
     } catch (...) {
         // The fallback below is the answer to any failure here; it shows no message.
     }
     StartedProgram fallback;
-    fallback.Form5 = std::make_unique<TForm5>(settings);
+    fallback.repairWindow = std::make_unique<RepairWindow>(settings);
     return fallback;
 }
 

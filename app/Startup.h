@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/MainForm.h"
-#include "data/Tconn.h"
-#include "windows/RepairForm.h"
+#include "app/MainWindow.h"
+#include "data/SchoolData.h"
+#include "windows/RepairWindow.h"
 
 #include <memory>
 
@@ -13,11 +13,11 @@ struct DatabaseSettings;
 // What start-up made. Normally the main window, the data module and the hidden repair window;
 // after a failure (fallback) only a repair window of its own, to be shown modally.
 struct StartedProgram {
-    std::unique_ptr<Tconn> conn;         // data module
-    std::unique_ptr<TForm5> Form5;       // repair window
-    std::unique_ptr<TMainForm> MainForm; // main window; none in a fallback
+    std::unique_ptr<SchoolData> school;         // data module
+    std::unique_ptr<RepairWindow> repairWindow; // repair window
+    std::unique_ptr<MainWindow> mainWindow;     // main window; none in a fallback
 
-    bool isFallback() const { return !MainForm; }
+    bool isFallback() const { return !mainWindow; }
 };
 
 // Creates the program's windows and data module. Any failure on the way leads, without a

@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 #include "data/Settings.h"
-#include "windows/ActionGuard.h"
+#include "widgets/ActionGuard.h"
 #include "windows/Icons.h"
 
 #include <QApplication>
@@ -24,10 +24,10 @@ int main(int argc, char* argv[]) {
         hirasa::StartedProgram program = hirasa::startProgram(settings);
         if (program.isFallback()) {
             // A repair restarts the program; either way this copy ends with the window.
-            program.Form5->exec();
+            program.repairWindow->exec();
             return 0;
         }
-        program.MainForm->show();
+        program.mainWindow->show();
         return app.exec();
     } catch (const std::exception& e) {
         // Not even the repair window could open the database: say which file and why, and end.

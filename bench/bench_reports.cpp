@@ -6,8 +6,8 @@
 #include "cli/DemoSchool.h"
 #include "cli/QuietInteraction.h"
 #include "data/Dataset.h"
+#include "data/SchoolData.h"
 #include "data/Settings.h"
-#include "data/Tconn.h"
 #include "reports/PagePainter.h"
 #include "reports/Reports.h"
 #include "reports/XlsxExport.h"
@@ -61,15 +61,15 @@ int main(int argc, char* argv[]) {
     DatabaseSettings settings;
     settings.file = dir.filePath(QStringLiteral("bench.db"));
     settings.key = QString::number(1000 + QRandomGenerator::global()->bounded(9000));
-    Tconn conn(settings);
+    SchoolData school(settings);
     const cli::DemoSchoolPlan plan = cli::DemoSchoolPlan::large();
-    cli::fillDemoSchool(conn, plan);
+    cli::fillDemoSchool(school, plan);
     cli::QuietInteraction quiet;
-    ExamTableBuilder(conn, quiet).populatePapersTable();
-    FairDistributor(conn, quiet).distributeFairly(1);
-    conn.ABSQuery1->refresh(); // as the main window does after a distribution
+    ExamTableBuilder(school, quiet).populatePapersTable();
+    FairDistributor(school, quiet).distributeFairly(1);
+    school.assignments->refresh(); // as the main window does after a distribution
     std::printf("large demo school: %d sections, %d teachers, %d assignments\n",
-                plan.sectionCount(), plan.teachers, conn.ABSQuery1->recordCount());
+                plan.sectionCount(), plan.teachers, school.assignments->recordCount());
 
     std::printf("%-28s %10s %10s\n", "", "wall ms", "cpu ms");
     const auto print = [](const QString& what, const Timing& t, const QString& note) {
@@ -79,12 +79,12 @@ int main(int argc, char* argv[]) {
     for (const ReportKind kind :
          {ReportKind::General, ReportKind::Signatures, ReportKind::Teachers, ReportKind::Classes}) {
         PreparedReport report;
-        const Timing t = median(9, [&] { report = prepareReport(conn, kind); });
+        const Timing t = median(9, [&] { report = prepareReport(school, kind); });
         print(QStringLiteral("prepare ") + reportName(kind), t,
               QStringLiteral("%1 pages").arg(report.pages.size()));
     }
 
-    const PreparedReport general = prepareReport(conn, ReportKind::General);
+    const PreparedReport general = prepareReport(school, ReportKind::General);
     const QDir folder(keep.isEmpty() ? dir.path() : keep);
     const QString pdf = folder.filePath(QStringLiteral("general.pdf"));
     const QString xlsx = folder.filePath(QStringLiteral("general.xlsx"));

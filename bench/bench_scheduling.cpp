@@ -4,8 +4,8 @@
 
 #include "cli/DemoSchool.h"
 #include "cli/QuietInteraction.h"
+#include "data/SchoolData.h"
 #include "data/Settings.h"
-#include "data/Tconn.h"
 #include "scheduling/ExamTableBuilder.h"
 #include "scheduling/FairDistributor.h"
 
@@ -39,16 +39,16 @@ void benchSchool(const char* label, const cli::DemoSchoolPlan& plan, int runs) {
     settings.file = dir.filePath(QStringLiteral("bench.db"));
     // A throwaway file: any key will do.
     settings.key = QString::number(1000 + QRandomGenerator::global()->bounded(9000));
-    Tconn conn(settings);
-    cli::fillDemoSchool(conn, plan);
+    SchoolData school(settings);
+    cli::fillDemoSchool(school, plan);
 
     cli::QuietInteraction quiet;
     ExamTableCounts counts;
     const double populateMs =
-        medianMs(runs, [&] { counts = ExamTableBuilder(conn, quiet).populatePapersTable(); });
+        medianMs(runs, [&] { counts = ExamTableBuilder(school, quiet).populatePapersTable(); });
     DistributionSummary summary;
     const double distributeMs =
-        medianMs(runs, [&] { summary = FairDistributor(conn, quiet).distributeFairly(1); });
+        medianMs(runs, [&] { summary = FairDistributor(school, quiet).distributeFairly(1); });
 
     std::printf("%-8s %4d sections %5d exam rows %4d teachers | populate %8.1f ms | "
                 "distribute %8.1f ms | %5d primary %4d reserve %4d shortages\n",

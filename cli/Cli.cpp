@@ -4,7 +4,7 @@
 #include "cli/ReportCommand.h"
 #include "cli/SchedulingCommands.h"
 #include "data/DatabaseError.h"
-#include "data/Tconn.h"
+#include "data/SchoolData.h"
 
 #include <QFileInfo>
 
@@ -28,12 +28,12 @@ void printUsage(QTextStream& stream, const QList<CliCommand>& commands) {
 
 } // namespace
 
-std::unique_ptr<Tconn> CliContext::openDatabase() const {
+std::unique_ptr<SchoolData> CliContext::openDatabase() const {
     const QString path = settings.resolvedPath();
     if (!QFileInfo::exists(path))
         throw DatabaseError(
             QStringLiteral("no database file at %1 (create one with init)").arg(path));
-    return std::make_unique<Tconn>(settings);
+    return std::make_unique<SchoolData>(settings);
 }
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {

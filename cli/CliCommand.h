@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 namespace hirasa {
-class Tconn;
+class SchoolData;
 }
 
 namespace hirasa::cli {
@@ -29,7 +29,7 @@ struct CliContext {
 
     // The data module on the existing database file; a missing file is an error, not a new
     // empty database.
-    std::unique_ptr<Tconn> openDatabase() const;
+    std::unique_ptr<SchoolData> openDatabase() const;
 };
 
 struct CliCommand {

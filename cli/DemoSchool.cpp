@@ -2,8 +2,8 @@
 
 #include "cli/QuietInteraction.h"
 #include "data/Dataset.h"
+#include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
-#include "data/Tconn.h"
 #include "data/Transaction.h"
 #include "scheduling/ExamTableBuilder.h"
 #include "scheduling/Weekdays.h"
@@ -119,18 +119,18 @@ void fillTeachers(Dataset& teachers, const DemoSchoolPlan& plan) {
     }
 }
 
-void fillRooms(Tconn& conn) {
-    Dataset& rooms = *conn.Tabsal;
+void fillRooms(SchoolData& school) {
+    Dataset& rooms = *school.roomMapping;
     for (int i = 0; i < rooms.recordCount(); ++i) {
         rooms.moveTo(i);
         rooms.setFieldValue(QStringLiteral("RoomID"), QStringLiteral("قاعة %1").arg(i + 1));
         rooms.post();
     }
-    conn.QryUpdate.close();
-    conn.QryUpdate.clear();
-    conn.QryUpdate.setSql(QString::fromLatin1(sql::copyRoomsIntoExams));
-    conn.QryUpdate.execute();
-    conn.QryUpdate.close();
+    school.updateQuery.close();
+    school.updateQuery.clear();
+    school.updateQuery.setSql(QString::fromLatin1(sql::copyRoomsIntoExams));
+    school.updateQuery.execute();
+    school.updateQuery.close();
 }
 
 } // namespace
@@ -208,16 +208,16 @@ int DemoSchoolPlan::sectionCount() const {
     return count;
 }
 
-void fillDemoSchool(Tconn& conn, const DemoSchoolPlan& plan) {
-    Transaction transaction(conn.database());
-    fillProfile(*conn.Tabprofil, plan);
-    fillLevels(*conn.tblClasses, *conn.tblSubject, plan);
-    fillTeachers(*conn.Teachers, plan);
+void fillDemoSchool(SchoolData& school, const DemoSchoolPlan& plan) {
+    Transaction transaction(school.database());
+    fillProfile(*school.profile, plan);
+    fillLevels(*school.levels, *school.levelTimetable, plan);
+    fillTeachers(*school.teachers, plan);
     QuietInteraction quiet;
-    ExamTableBuilder(conn, quiet).populatePapersTable();
-    fillRooms(conn);
+    ExamTableBuilder(school, quiet).populatePapersTable();
+    fillRooms(school);
     transaction.commit();
-    conn.QSubject->refresh();
+    school.subjects->refresh();
 }
 
 } // namespace hirasa::cli

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 namespace hirasa {
-class Tconn;
+class SchoolData;
 }
 
 namespace hirasa::cli {
@@ -39,6 +39,6 @@ struct DemoSchoolPlan {
 
 // Fills a new, empty database through the data module as a user would: the profile, the
 // levels with their timetables, the teachers, then the exam rows and a room for every section.
-void fillDemoSchool(Tconn& conn, const DemoSchoolPlan& plan);
+void fillDemoSchool(SchoolData& school, const DemoSchoolPlan& plan);
 
 } // namespace hirasa::cli

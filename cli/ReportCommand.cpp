@@ -1,6 +1,6 @@
 #include "cli/ReportCommand.h"
 
-#include "data/Tconn.h"
+#include "data/SchoolData.h"
 #include "reports/PagePainter.h"
 #include "reports/Reports.h"
 #include "reports/XlsxExport.h"
@@ -23,8 +23,8 @@ int writeReport(CliContext& context, const QStringList& arguments) {
         throw UsageError(QStringLiteral("unexpected argument: %1").arg(format));
     const QString& file = arguments[2];
 
-    const std::unique_ptr<Tconn> conn = context.openDatabase();
-    const reports::PreparedReport report = reports::prepareReport(*conn, *kind);
+    const std::unique_ptr<SchoolData> school = context.openDatabase();
+    const reports::PreparedReport report = reports::prepareReport(*school, *kind);
     if (format == u"--pdf")
         reports::writePdf(report, file);
     else

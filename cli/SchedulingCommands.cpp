@@ -3,7 +3,7 @@
 #include "cli/ConsoleInteraction.h"
 #include "cli/DemoSchool.h"
 #include "data/DatabaseError.h"
-#include "data/Tconn.h"
+#include "data/SchoolData.h"
 #include "scheduling/ExamTableBuilder.h"
 #include "scheduling/FairDistributor.h"
 
@@ -47,9 +47,9 @@ int initDatabase(CliContext& context, const QStringList& arguments) {
         throw DatabaseError(
             QStringLiteral("%1 exists already; init never overwrites a file").arg(path));
     try {
-        Tconn conn(context.settings);
+        SchoolData school(context.settings);
         if (plan)
-            fillDemoSchool(conn, *plan);
+            fillDemoSchool(school, *plan);
     } catch (...) {
         QFile::remove(path); // no half-made database is left behind
         throw;
@@ -60,9 +60,9 @@ int initDatabase(CliContext& context, const QStringList& arguments) {
 
 int populate(CliContext& context, const QStringList& arguments) {
     parseOptions(arguments, {});
-    const std::unique_ptr<Tconn> conn = context.openDatabase();
+    const std::unique_ptr<SchoolData> school = context.openDatabase();
     ConsoleInteraction interaction(context.out);
-    ExamTableBuilder(*conn, interaction).populatePapersTable();
+    ExamTableBuilder(*school, interaction).populatePapersTable();
     return 0;
 }
 
@@ -76,9 +76,9 @@ int distribute(CliContext& context, const QStringList& arguments) {
             throw UsageError(QStringLiteral("--seed takes a whole number from 0 to 4294967295"));
     }
 
-    const std::unique_ptr<Tconn> conn = context.openDatabase();
+    const std::unique_ptr<SchoolData> school = context.openDatabase();
     ConsoleInteraction shortages(context.err);
-    const DistributionSummary summary = FairDistributor(*conn, shortages).distributeFairly(seed);
+    const DistributionSummary summary = FairDistributor(*school, shortages).distributeFairly(seed);
     context.out << "duties given: " << summary.primaryDuties + summary.reserveDuties << " ("
                 << summary.primaryDuties << " primary, " << summary.reserveDuties << " reserve)\n"
                 << "shortages: " << summary.primaryShortages + summary.reserveShortages << " ("

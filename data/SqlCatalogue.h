@@ -6,11 +6,11 @@
 
 namespace hirasa::sql {
 
-// Standing text of QSubject: each distinct subject of the timetable, one column "Subject".
+// Standing text of subjects: each distinct subject of the timetable, one column "Subject".
 inline constexpr char selectDistinctSubjects[] =
     "select DISTINCT (SubjectName)as Subject from Papers_Schedule_Template";
 
-// Standing text of ABSQuery1: every assignment whose exam and teacher exist, by day and slot.
+// Standing text of assignments: every assignment whose exam and teacher exist, by day and slot.
 inline constexpr char assignmentsQuery[] = "SELECT\n"
                                            "    S. Role,\n"
                                            "    T.FullName,\n"
@@ -30,7 +30,7 @@ inline constexpr char assignmentsQuery[] = "SELECT\n"
                                            "ORDER BY\n"
                                            "    E.ExamDate, E.TimeSlot";
 
-// Standing text of ABSQuery2 (teachers' schedule): every assignment, by teacher, day, slot.
+// Standing text of reportAssignments (teachers' schedule): every assignment, by teacher, day, slot.
 inline constexpr char teacherAssignmentsQuery[] = "SELECT\n"
                                                   " S. Role,\n"
                                                   "    T.FullName,\n"

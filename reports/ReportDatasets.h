@@ -3,14 +3,14 @@
 #include "reports/ReportData.h"
 
 namespace hirasa {
-class Tconn;
+class SchoolData;
 }
 
 namespace hirasa::reports {
 
-// The report datasets over the data module: frxDBDataset1 (Tabprofil), frxDBDataset2
-// (ABSQuery1), frxDBDataset3 (ABSTable1), frxDBDataset4 (ABSTable2) and frxDBDataset5
-// (ABSQuery2), each exposing its fields under their own names.
-ReportData reportDatasets(Tconn& conn);
+// The report datasets over the data module: frxDBDataset1 (profile), frxDBDataset2
+// (assignments), frxDBDataset3 (reportSections), frxDBDataset4 (reportSectionExams) and
+// frxDBDataset5 (reportAssignments), each exposing its fields under their own names.
+ReportData reportDatasets(SchoolData& school);
 
 } // namespace hirasa::reports

@@ -1,7 +1,7 @@
 #include "reports/Reports.h"
 
 #include "data/Dataset.h"
-#include "data/Tconn.h"
+#include "data/SchoolData.h"
 #include "reports/LayoutEngine.h"
 #include "reports/ReportDatasets.h"
 #include "reports/Templates.h"
@@ -75,14 +75,15 @@ Template reportTemplate(ReportKind kind) {
     return signatureSheetTemplate();
 }
 
-PreparedReport prepareReport(Tconn& conn, ReportKind kind, const Progress& progress) {
+PreparedReport prepareReport(SchoolData& school, ReportKind kind, const Progress& progress) {
     const Template report = reportTemplate(kind);
-    const ReportData data = reportDatasets(conn);
+    const ReportData data = reportDatasets(school);
     std::optional<OpenForReport> opened;
     if (kind == ReportKind::Teachers)
-        opened.emplace(std::initializer_list<Dataset*>{conn.ABSQuery2});
+        opened.emplace(std::initializer_list<Dataset*>{school.reportAssignments});
     else if (kind == ReportKind::Classes)
-        opened.emplace(std::initializer_list<Dataset*>{conn.ABSTable1, conn.ABSTable2});
+        opened.emplace(
+            std::initializer_list<Dataset*>{school.reportSections, school.reportSectionExams});
     return LayoutEngine(report, data).prepare(progress);
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 namespace hirasa {
-class Tconn;
+class SchoolData;
 }
 
 namespace hirasa::reports {
@@ -20,9 +20,9 @@ QString reportName(ReportKind kind);
 Template reportTemplate(ReportKind kind);
 
 // Prepares a report afresh from the data module, as showing it does: the teachers' schedule
-// runs ABSQuery2 anew, the class schedules open ABSTable1 and ABSTable2 for the preparation;
-// each is closed again afterwards, also when the preparation fails. The general schedule and
-// the signature sheet walk ABSQuery1 as it stands and leave it on its last row.
-PreparedReport prepareReport(Tconn& conn, ReportKind kind, const Progress& progress = {});
+// runs reportAssignments anew, the class schedules open reportSections and reportSectionExams for
+// the preparation; each is closed again afterwards, also when the preparation fails. The general
+// schedule and the signature sheet walk assignments as it stands and leave it on its last row.
+PreparedReport prepareReport(SchoolData& school, ReportKind kind, const Progress& progress = {});
 
 } // namespace hirasa::reports

@@ -4,8 +4,8 @@
 #include "data/Dataset.h"
 #include "data/Interaction.h"
 #include "data/Schema.h"
+#include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
-#include "data/Tconn.h"
 #include "data/Transaction.h"
 
 namespace hirasa {
@@ -26,10 +26,10 @@ QStringList timetableLevels(Connection& db) {
 
 } // namespace
 
-ExamTableBuilder::ExamTableBuilder(Tconn& conn, Interaction& interaction)
-    : m_conn(conn)
+ExamTableBuilder::ExamTableBuilder(SchoolData& school, Interaction& interaction)
+    : m_school(school)
     , m_interaction(interaction)
-    , m_sectionCount(conn.database(), QString::fromLatin1(sql::selectSectionCount))
+    , m_sectionCount(school.database(), QString::fromLatin1(sql::selectSectionCount))
     , m_maxSectionNameLength(
           schema::table(QStringLiteral("Papers")).field(QStringLiteral("ClassName"))->size) {}
 
@@ -63,7 +63,7 @@ QStringList ExamTableBuilder::sectionsOf(const QString& level) {
 }
 
 ExamTableCounts ExamTableBuilder::populatePapersTable() {
-    Connection& db = m_conn.database();
+    Connection& db = m_school.database();
     ExamTableCounts counts;
     Transaction transaction(db);
 
@@ -100,8 +100,8 @@ ExamTableCounts ExamTableBuilder::populatePapersTable() {
     timetable.reset();
     transaction.commit();
 
-    // The room window edits Tabsal in place, so it must not keep the rows just replaced.
-    for (Dataset* shown : {m_conn.ABSQuery1, m_conn.Tabsal}) {
+    // The room window edits roomMapping in place, so it must not keep the rows just replaced.
+    for (Dataset* shown : {m_school.assignments, m_school.roomMapping}) {
         if (shown && shown->isOpen())
             shown->refresh();
     }

@@ -7,7 +7,7 @@
 namespace hirasa {
 
 class Interaction;
-class Tconn;
+class SchoolData;
 
 struct ExamTableCounts {
     int examRows = 0;
@@ -18,7 +18,7 @@ struct ExamTableCounts {
 // and refills the room mapping with one room-less row per class section.
 class ExamTableBuilder {
 public:
-    ExamTableBuilder(Tconn& conn, Interaction& interaction);
+    ExamTableBuilder(SchoolData& school, Interaction& interaction);
 
     // Rebuilds Papers and Fixed_Room_Mapping in one transaction, re-reads the datasets that
     // show them and reports both counts. A failure, or a section name too long for
@@ -31,7 +31,7 @@ public:
 private:
     QStringList sectionsOf(const QString& level);
 
-    Tconn& m_conn;
+    SchoolData& m_school;
     Interaction& m_interaction;
     Statement m_sectionCount;
     int m_maxSectionNameLength;

@@ -2,8 +2,8 @@
 
 #include "data/Dataset.h"
 #include "data/Interaction.h"
+#include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
-#include "data/Tconn.h"
 #include "data/Transaction.h"
 #include "data/Values.h"
 #include "scheduling/Weekdays.h"
@@ -40,15 +40,15 @@ QString periodKeyOf(const QDate& date, const QString& timeSlot) {
 
 } // namespace
 
-FairDistributor::FairDistributor(Tconn& conn, Interaction& interaction)
-    : m_conn(conn)
+FairDistributor::FairDistributor(SchoolData& school, Interaction& interaction)
+    : m_school(school)
     , m_interaction(interaction)
-    , m_primaryCandidates(conn.database(), QString::fromLatin1(sql::selectPrimaryCandidates))
-    , m_reserveCandidates(conn.database(), QString::fromLatin1(sql::selectReserveCandidates))
-    , m_dutiesInPeriod(conn.database(), QString::fromLatin1(sql::countTeacherDutiesInPeriod))
-    , m_insertDuty(conn.database(), QString::fromLatin1(sql::insertAssignment))
-    , m_raiseUsageCount(conn.database(), QString::fromLatin1(sql::incrementUsageCount))
-    , m_raiseReserveCount(conn.database(), QString::fromLatin1(sql::incrementReserveCount)) {}
+    , m_primaryCandidates(school.database(), QString::fromLatin1(sql::selectPrimaryCandidates))
+    , m_reserveCandidates(school.database(), QString::fromLatin1(sql::selectReserveCandidates))
+    , m_dutiesInPeriod(school.database(), QString::fromLatin1(sql::countTeacherDutiesInPeriod))
+    , m_insertDuty(school.database(), QString::fromLatin1(sql::insertAssignment))
+    , m_raiseUsageCount(school.database(), QString::fromLatin1(sql::incrementUsageCount))
+    , m_raiseReserveCount(school.database(), QString::fromLatin1(sql::incrementReserveCount)) {}
 
 DistributionSummary FairDistributor::distributeFairly(std::optional<quint32> seed) {
     m_interaction.processEvents();
@@ -56,7 +56,7 @@ DistributionSummary FairDistributor::distributeFairly(std::optional<quint32> see
 
     DistributionSummary summary;
     const int reserves = reservesPerPeriod();
-    Connection& db = m_conn.database();
+    Connection& db = m_school.database();
     Transaction transaction(db);
     Statement(db, QString::fromLatin1(sql::resetTeacherCounters)).execute();
     Statement(db, QString::fromLatin1(sql::deleteAllAssignments)).execute();
@@ -81,8 +81,8 @@ DistributionSummary FairDistributor::distributeFairly(std::optional<quint32> see
     transaction.commit();
 
     // The teachers' grid shows UsageCount: let it show the new counts.
-    if (m_conn.Teachers && m_conn.Teachers->isOpen())
-        m_conn.Teachers->refresh();
+    if (m_school.teachers && m_school.teachers->isOpen())
+        m_school.teachers->refresh();
     return summary;
 }
 
@@ -96,14 +96,14 @@ bool FairDistributor::isTeacherBusy(int teacherId, const QString& timeSlot, cons
 }
 
 int FairDistributor::reservesPerPeriod() const {
-    const Dataset* profile = m_conn.Tabprofil;
+    const Dataset* profile = m_school.profile;
     if (!profile || !profile->isOpen() || profile->isEmpty())
         return 0;
     return profile->intValue(QStringLiteral("resrv"));
 }
 
 QList<FairDistributor::ExamRow> FairDistributor::examsByPeriod() {
-    Statement exams(m_conn.database(), QString::fromLatin1(sql::selectExamsByPeriod));
+    Statement exams(m_school.database(), QString::fromLatin1(sql::selectExamsByPeriod));
     QList<ExamRow> rows;
     while (exams.next()) {
         rows.append({exams.intValue(QStringLiteral("ExamID")),

@@ -11,7 +11,7 @@
 namespace hirasa {
 
 class Interaction;
-class Tconn;
+class SchoolData;
 
 // The role texts stored in Schedule.Role.
 inline const QString primaryRole = QStringLiteral("حارس");
@@ -30,7 +30,7 @@ struct DistributionSummary {
 // works on their day off and never has two duties in one period.
 class FairDistributor {
 public:
-    FairDistributor(Tconn& conn, Interaction& interaction);
+    FairDistributor(SchoolData& school, Interaction& interaction);
 
     // One whole run in one transaction: zeroes the counters, empties Schedule and fills it
     // again. Shortages are reported as they occur and the run goes on; a failing statement
@@ -62,7 +62,7 @@ private:
                                      const QList<int>& excluded);
     void assign(const ExamRow& exam, int teacherId, const QString& role, Statement& counter);
 
-    Tconn& m_conn;
+    SchoolData& m_school;
     Interaction& m_interaction;
     Statement m_primaryCandidates;
     Statement m_reserveCandidates;

@@ -1,6 +1,6 @@
 #include "data/DatabaseError.h"
 #include "support/RecordingInteraction.h"
-#include "windows/ActionGuard.h"
+#include "widgets/ActionGuard.h"
 
 #include <QTest>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "cli/Cli.h"
-#include "data/Tconn.h"
+#include "data/SchoolData.h"
 #include "data/Values.h"
 #include "scheduling/Weekdays.h"
 #include "support/QueryText.h"
@@ -27,40 +27,42 @@ CliRun runTool(const QStringList& arguments) {
     return run;
 }
 
-QStringList rows(Tconn& conn, const QString& sql) {
-    return test::queryRows(conn.database(), sql, u'|');
+QStringList rows(SchoolData& school, const QString& sql) {
+    return test::queryRows(school.database(), sql, u'|');
 }
 
-int count(Tconn& conn, const QString& sql) {
-    return rows(conn, sql).value(0).toInt();
+int count(SchoolData& school, const QString& sql) {
+    return rows(school, sql).value(0).toInt();
 }
 
 // What a finished distribution must never break.
-void verifyScheduleRules(Tconn& conn) {
+void verifyScheduleRules(SchoolData& school) {
     const QString primary = QStringLiteral("حارس");
     const QString reserve = QStringLiteral("احتياط");
-    QCOMPARE(rows(conn, QStringLiteral("SELECT S.TeacherID, E.ExamDate, E.TimeSlot FROM Schedule S "
-                                       "JOIN Papers E ON S.ExamID = E.ExamID "
-                                       "GROUP BY 1, 2, 3 HAVING count(*) > 1")),
-             QStringList{});
-    QCOMPARE(rows(conn, QStringLiteral("SELECT S.ExamID FROM Schedule S JOIN Papers E ON S.ExamID "
-                                       "= E.ExamID JOIN Teachers T ON S.TeacherID = T.TeacherID "
-                                       "WHERE S.Role = '%1' AND T.Specialty = E.Subject")
-                            .arg(primary)),
-             QStringList{});
+    QCOMPARE(
+        rows(school, QStringLiteral("SELECT S.TeacherID, E.ExamDate, E.TimeSlot FROM Schedule S "
+                                    "JOIN Papers E ON S.ExamID = E.ExamID "
+                                    "GROUP BY 1, 2, 3 HAVING count(*) > 1")),
+        QStringList{});
+    QCOMPARE(
+        rows(school, QStringLiteral("SELECT S.ExamID FROM Schedule S JOIN Papers E ON S.ExamID "
+                                    "= E.ExamID JOIN Teachers T ON S.TeacherID = T.TeacherID "
+                                    "WHERE S.Role = '%1' AND T.Specialty = E.Subject")
+                         .arg(primary)),
+        QStringList{});
     for (const QString& row :
-         rows(conn, QStringLiteral("SELECT T.DayOff, E.ExamDate FROM Schedule S "
-                                   "JOIN Papers E ON S.ExamID = E.ExamID JOIN "
-                                   "Teachers T ON S.TeacherID = T.TeacherID"))) {
+         rows(school, QStringLiteral("SELECT T.DayOff, E.ExamDate FROM Schedule S "
+                                     "JOIN Papers E ON S.ExamID = E.ExamID JOIN "
+                                     "Teachers T ON S.TeacherID = T.TeacherID"))) {
         const QDate date = values::dateFromStorage(row.section(u'|', 1));
         QVERIFY2(weekdayName(date) != row.section(u'|', 0, 0), qPrintable(row));
     }
-    QCOMPARE(rows(conn, QStringLiteral("SELECT TeacherID FROM Teachers T WHERE UsageCount <> "
-                                       "(SELECT count(*) FROM Schedule WHERE TeacherID = "
-                                       "T.TeacherID AND Role = '%1') OR ReserveCount <> (SELECT "
-                                       "count(*) FROM Schedule WHERE TeacherID = T.TeacherID AND "
-                                       "Role = '%2')")
-                            .arg(primary, reserve)),
+    QCOMPARE(rows(school, QStringLiteral("SELECT TeacherID FROM Teachers T WHERE UsageCount <> "
+                                         "(SELECT count(*) FROM Schedule WHERE TeacherID = "
+                                         "T.TeacherID AND Role = '%1') OR ReserveCount <> (SELECT "
+                                         "count(*) FROM Schedule WHERE TeacherID = T.TeacherID AND "
+                                         "Role = '%2')")
+                              .arg(primary, reserve)),
              QStringList{});
 }
 
@@ -141,9 +143,9 @@ void tst_Cli::commandsNeedAnExistingDatabase() {
 void tst_Cli::initCreatesAnEmptyDatabase() {
     test::TestDatabase db;
     QCOMPARE(runTool({"--database", db.path(), "init"}).status, 0);
-    Tconn conn(db.settings);
-    QCOMPARE(count(conn, QStringLiteral("SELECT count(*) FROM Classes")), 0);
-    QCOMPARE(count(conn, QStringLiteral("SELECT count(*) FROM profil")), 1);
+    SchoolData school(db.settings);
+    QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM Classes")), 0);
+    QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM profil")), 1);
 }
 
 void tst_Cli::demoSchoolFromInitToDistribution() {
@@ -151,21 +153,22 @@ void tst_Cli::demoSchoolFromInitToDistribution() {
     const QStringList database{"--database", db.path()};
     QCOMPARE(runTool(database + QStringList{"init", "--demo", "small"}).status, 0);
     {
-        Tconn conn(db.settings);
-        QCOMPARE(count(conn, QStringLiteral("SELECT sum(NumberOfSections) FROM Classes")), 12);
+        SchoolData school(db.settings);
+        QCOMPARE(count(school, QStringLiteral("SELECT sum(NumberOfSections) FROM Classes")), 12);
         QCOMPARE(
-            count(conn, QStringLiteral(
-                            "SELECT count(DISTINCT SubjectName) FROM Papers_Schedule_Template")),
+            count(school, QStringLiteral(
+                              "SELECT count(DISTINCT SubjectName) FROM Papers_Schedule_Template")),
             8);
-        QCOMPARE(count(conn, QStringLiteral("SELECT count(*) FROM Teachers")), 30);
-        QCOMPARE(count(conn, QStringLiteral("SELECT count(*) FROM Papers WHERE sal_n IS NULL")), 0);
-        QCOMPARE(count(conn, QStringLiteral(
-                                 "SELECT count(*) FROM Fixed_Room_Mapping WHERE RoomID IS NULL")),
+        QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM Teachers")), 30);
+        QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM Papers WHERE sal_n IS NULL")),
                  0);
-        QCOMPARE(rows(conn, QStringLiteral("SELECT resrv, show_sal, show_jop FROM profil")),
+        QCOMPARE(count(school, QStringLiteral(
+                                   "SELECT count(*) FROM Fixed_Room_Mapping WHERE RoomID IS NULL")),
+                 0);
+        QCOMPARE(rows(school, QStringLiteral("SELECT resrv, show_sal, show_jop FROM profil")),
                  QStringList{"2|1|1"});
-        QCOMPARE(rows(conn, QStringLiteral("SELECT DISTINCT strftime('%w', ExamDate) FROM Papers "
-                                           "ORDER BY 1")),
+        QCOMPARE(rows(school, QStringLiteral("SELECT DISTINCT strftime('%w', ExamDate) FROM Papers "
+                                             "ORDER BY 1")),
                  (QStringList{"0", "1", "2", "3", "4"})); // Sunday to Thursday
     }
 
@@ -180,11 +183,11 @@ void tst_Cli::demoSchoolFromInitToDistribution() {
     QCOMPARE(first.status, 0);
     QStringList schedule;
     {
-        Tconn conn(db.settings);
-        verifyScheduleRules(conn);
-        schedule = rows(conn, QStringLiteral("SELECT * FROM Schedule ORDER BY rowid"));
+        SchoolData school(db.settings);
+        verifyScheduleRules(school);
+        schedule = rows(school, QStringLiteral("SELECT * FROM Schedule ORDER BY rowid"));
         const int primaries =
-            count(conn, QStringLiteral("SELECT count(*) FROM Schedule WHERE Role = 'حارس'"));
+            count(school, QStringLiteral("SELECT count(*) FROM Schedule WHERE Role = 'حارس'"));
         QVERIFY(first.out.contains(QStringLiteral("%1 primary").arg(primaries)));
         QVERIFY(first.out.contains(QStringLiteral("seed: 7")));
         const int shortages = int(first.err.count(u'\n'));
@@ -195,8 +198,8 @@ void tst_Cli::demoSchoolFromInitToDistribution() {
     const CliRun again = runTool(database + QStringList{"distribute", "--seed", "7"});
     QCOMPARE(again.status, 0);
     QCOMPARE(again.err, first.err);
-    Tconn conn(db.settings);
-    QCOMPARE(rows(conn, QStringLiteral("SELECT * FROM Schedule ORDER BY rowid")), schedule);
+    SchoolData school(db.settings);
+    QCOMPARE(rows(school, QStringLiteral("SELECT * FROM Schedule ORDER BY rowid")), schedule);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

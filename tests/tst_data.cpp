@@ -1,9 +1,9 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
 #include "data/Statement.h"
-#include "data/Tconn.h"
 #include "data/Transaction.h"
 #include "data/UpdateQuery.h"
 #include "support/QueryText.h"
@@ -35,11 +35,11 @@ INSERT INTO Fixed_Room_Mapping (ClassName, RoomID) VALUES ('A -  1', 'R7'), ('A 
 // A new database holding the sample school, with the data module open on it.
 struct SampleSchool {
     test::TestDatabase t;
-    Tconn conn{t.settings};
+    SchoolData school{t.settings};
 
     SampleSchool() {
-        conn.database().exec(QString::fromUtf8(sampleData));
-        for (Dataset* shown : {conn.tblClasses, conn.Teachers, conn.ABSQuery1})
+        school.database().exec(QString::fromUtf8(sampleData));
+        for (Dataset* shown : {school.levels, school.teachers, school.assignments})
             shown->refresh();
     }
 };
@@ -73,20 +73,21 @@ private slots:
 void tst_Data::firstRunCreatesEncryptedDatabase() {
     test::TestDatabase t;
     {
-        Tconn conn(t.settings);
-        QCOMPARE(test::queryText(conn.database(),
+        SchoolData school(t.settings);
+        QCOMPARE(test::queryText(school.database(),
                                  "SELECT name FROM sqlite_master WHERE type='table' AND "
                                  "name NOT LIKE 'sqlite%' ORDER BY name"),
                  QStringLiteral("Classes;Fixed_Room_Mapping;Papers;Papers_Schedule_Template;"
                                 "Schedule;Teachers;profil"));
-        QCOMPARE(conn.Tabprofil->recordCount(), 1);
-        QCOMPARE(conn.Tabprofil->textValue("nom_ecol"), QString());
-        QCOMPARE(conn.Tabprofil->intValue("resrv"), 0);
-        QVERIFY(conn.Tabprofil->boolValue("show_sal"));
-        QVERIFY(conn.Tabprofil->boolValue("show_jop"));
-        QVERIFY(conn.tblClasses->isOpen() && conn.ABSQuery1->isOpen() && conn.QSubject->isOpen());
-        QVERIFY(!conn.ABSQuery2->isOpen() && !conn.ABSTable1->isOpen() &&
-                !conn.ABSTable2->isOpen());
+        QCOMPARE(school.profile->recordCount(), 1);
+        QCOMPARE(school.profile->textValue("nom_ecol"), QString());
+        QCOMPARE(school.profile->intValue("resrv"), 0);
+        QVERIFY(school.profile->boolValue("show_sal"));
+        QVERIFY(school.profile->boolValue("show_jop"));
+        QVERIFY(school.levels->isOpen() && school.assignments->isOpen() &&
+                school.subjects->isOpen());
+        QVERIFY(!school.reportAssignments->isOpen() && !school.reportSections->isOpen() &&
+                !school.reportSectionExams->isOpen());
     }
     QFile f(t.path());
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -94,8 +95,8 @@ void tst_Data::firstRunCreatesEncryptedDatabase() {
     QVERIFY2(!head.startsWith("SQLite format 3"), "the file must not carry a plain header");
     f.close();
     // Opening again finds the same file rather than making a new one.
-    Tconn again(t.settings);
-    QCOMPARE(again.Tabprofil->recordCount(), 1);
+    SchoolData again(t.settings);
+    QCOMPARE(again.profile->recordCount(), 1);
 }
 
 void tst_Data::unreadableFileFailsClearly_data() {
@@ -112,12 +113,12 @@ void tst_Data::unreadableFileFailsClearly() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
     } else {
-        Tconn create(t.settings);
+        SchoolData create(t.settings);
     }
     DatabaseSettings wrong = t.settings;
     wrong.key = QStringLiteral("0000");
     try {
-        Tconn conn(wrong);
+        SchoolData school(wrong);
         QFAIL("opening must fail");
     } catch (const DatabaseError& e) {
         QVERIFY2(e.message().contains("not a database"), qPrintable(e.message()));
@@ -200,9 +201,9 @@ void tst_Data::catalogueStatements() {
     QFETCH(QString, check);
     QFETCH(QString, expected);
 
-    SampleSchool school;
-    Tconn& conn = school.conn;
-    Connection& db = conn.database();
+    SampleSchool sample;
+    SchoolData& school = sample.school;
+    Connection& db = school.database();
 
     Statement st(db, statement);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -218,20 +219,22 @@ void tst_Data::catalogueStatements() {
 }
 
 void tst_Data::assignmentsQueryOrdersSlotsAsText() {
-    SampleSchool school;
-    Tconn& conn = school.conn;
-    QCOMPARE(conn.ABSQuery1->recordCount(), 2);
-    QCOMPARE(conn.ABSQuery1->value(0, conn.ABSQuery1->fieldIndex("TimeSlot")).toString(), "10:00");
-    QCOMPARE(conn.ABSQuery1->value(1, conn.ABSQuery1->fieldIndex("TimeSlot")).toString(), "9:00");
-    QCOMPARE(conn.ABSQuery1->value(0, conn.ABSQuery1->fieldIndex("ExamDate")).toDate(),
+    SampleSchool sample;
+    SchoolData& school = sample.school;
+    QCOMPARE(school.assignments->recordCount(), 2);
+    QCOMPARE(school.assignments->value(0, school.assignments->fieldIndex("TimeSlot")).toString(),
+             "10:00");
+    QCOMPARE(school.assignments->value(1, school.assignments->fieldIndex("TimeSlot")).toString(),
+             "9:00");
+    QCOMPARE(school.assignments->value(0, school.assignments->fieldIndex("ExamDate")).toDate(),
              QDate(2025, 6, 10));
-    QVERIFY(!conn.ABSQuery1->value(0, conn.ABSQuery1->fieldIndex("sal_n")).isValid());
+    QVERIFY(!school.assignments->value(0, school.assignments->fieldIndex("sal_n")).isValid());
 }
 
 void tst_Data::deletedExamNeverRejoins() {
-    SampleSchool school;
-    Tconn& conn = school.conn;
-    Connection& db = conn.database();
+    SampleSchool sample;
+    SchoolData& school = sample.school;
+    Connection& db = school.database();
     db.exec(QString::fromUtf8(sql::deleteAllExams));
     Statement insert(db, QString::fromUtf8(sql::insertExam));
     insert.bindText("Class", "B");
@@ -241,15 +244,15 @@ void tst_Data::deletedExamNeverRejoins() {
     insert.bindInt("NProctors", 1);
     insert.execute();
     QCOMPARE(test::queryText(db, "SELECT ExamID FROM Papers"), QStringLiteral("3"));
-    conn.ABSQuery1->refresh();
-    QCOMPARE(conn.ABSQuery1->recordCount(), 0);
+    school.assignments->refresh();
+    QCOMPARE(school.assignments->recordCount(), 0);
 }
 
 void tst_Data::masterDetailFollowsLevel() {
-    SampleSchool school;
-    Tconn& conn = school.conn;
-    Dataset& levels = *conn.tblClasses;
-    Dataset& timetable = *conn.tblSubject;
+    SampleSchool sample;
+    SchoolData& school = sample.school;
+    Dataset& levels = *school.levels;
+    Dataset& timetable = *school.levelTimetable;
 
     QCOMPARE(levels.textValue("ClassName"), "A");
     QCOMPARE(timetable.recordCount(), 2);
@@ -263,27 +266,27 @@ void tst_Data::masterDetailFollowsLevel() {
     timetable.setFieldValue("SubjectName", "Art");
     timetable.setFieldValue("ExamDate", QDate(2025, 6, 13));
     timetable.post();
-    QCOMPARE(test::queryText(conn.database(), "SELECT id_classe, ClassName, ExamDate FROM "
-                                              "Papers_Schedule_Template WHERE SubjectName='Art'"),
+    QCOMPARE(test::queryText(school.database(), "SELECT id_classe, ClassName, ExamDate FROM "
+                                                "Papers_Schedule_Template WHERE SubjectName='Art'"),
              "2,B,2025-06-13");
     QCOMPARE(timetable.recordCount(), 2);
 }
 
 void tst_Data::pendingDetailRowCommittedOrDropped() {
-    SampleSchool school;
-    Tconn& conn = school.conn;
-    Dataset& levels = *conn.tblClasses;
-    Dataset& timetable = *conn.tblSubject;
+    SampleSchool sample;
+    SchoolData& school = sample.school;
+    Dataset& levels = *school.levels;
+    Dataset& timetable = *school.levelTimetable;
 
     timetable.append(); // untouched: dropped when the level changes
     levels.moveTo(1);
-    QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template"),
+    QCOMPARE(test::queryText(school.database(), "SELECT count(*) FROM Papers_Schedule_Template"),
              "3");
 
     timetable.append(); // typed into: stored when the level changes
     timetable.setFieldValue("SubjectName", "Chem");
     levels.moveTo(0);
-    QCOMPARE(test::queryText(conn.database(),
+    QCOMPARE(test::queryText(school.database(),
                              "SELECT ClassName FROM Papers_Schedule_Template WHERE "
                              "SubjectName='Chem'"),
              "B");
@@ -293,26 +296,28 @@ void tst_Data::pendingDetailRowCommittedOrDropped() {
     timetable.setFieldValue("TimeSlot", "11:00"); // an edit, committed when the level is posted
     levels.edit();
     levels.post();
-    QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template WHERE "
-                                              "TimeSlot='11:00'"),
+    QCOMPARE(test::queryText(school.database(),
+                             "SELECT count(*) FROM Papers_Schedule_Template WHERE "
+                             "TimeSlot='11:00'"),
              "1");
 }
 
 void tst_Data::renamedLevelDropsItsRows() {
-    SampleSchool school;
-    Tconn& conn = school.conn;
-    conn.tblClasses->setFieldValue("ClassName", "A2");
-    conn.tblClasses->post();
-    QCOMPARE(conn.tblSubject->recordCount(), 0);
-    QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Papers_Schedule_Template WHERE "
-                                              "ClassName='A'"),
+    SampleSchool sample;
+    SchoolData& school = sample.school;
+    school.levels->setFieldValue("ClassName", "A2");
+    school.levels->post();
+    QCOMPARE(school.levelTimetable->recordCount(), 0);
+    QCOMPARE(test::queryText(school.database(),
+                             "SELECT count(*) FROM Papers_Schedule_Template WHERE "
+                             "ClassName='A'"),
              "2");
 }
 
 void tst_Data::duplicateFullNameRefused() {
-    SampleSchool school;
-    Tconn& conn = school.conn;
-    Dataset& teachers = *conn.Teachers;
+    SampleSchool sample;
+    SchoolData& school = sample.school;
+    Dataset& teachers = *school.teachers;
     teachers.append();
     teachers.setFieldValue("FullName", "T2");
     try {
@@ -324,10 +329,10 @@ void tst_Data::duplicateFullNameRefused() {
     }
     QCOMPARE(teachers.state(), Dataset::State::Insert);
     QCOMPARE(teachers.textValue("FullName"), "T2");
-    QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Teachers"), "3");
+    QCOMPARE(test::queryText(school.database(), "SELECT count(*) FROM Teachers"), "3");
     teachers.setFieldValue("FullName", "T4");
     teachers.post();
-    QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Teachers"), "4");
+    QCOMPARE(test::queryText(school.database(), "SELECT count(*) FROM Teachers"), "4");
 }
 
 void tst_Data::postChecks_data() {
@@ -349,33 +354,33 @@ void tst_Data::postChecks() {
     QFETCH(QString, message);
 
     test::TestDatabase t;
-    Tconn conn(t.settings);
-    Dataset& teachers = *conn.Teachers;
+    SchoolData school(t.settings);
+    Dataset& teachers = *school.teachers;
     teachers.append();
     teachers.setFieldValue("FullName", "X");
     try {
         teachers.setFieldValue(field, value);
         teachers.post();
         QVERIFY2(message.isEmpty(), "the value must be refused");
-        QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Teachers"), "1");
+        QCOMPARE(test::queryText(school.database(), "SELECT count(*) FROM Teachers"), "1");
     } catch (const DatabaseError& e) {
         QVERIFY2(!message.isEmpty(), qPrintable(e.message()));
         QVERIFY2(e.message().contains(message) && e.message().contains(field),
                  qPrintable(e.message()));
-        QCOMPARE(test::queryText(conn.database(), "SELECT count(*) FROM Teachers"), "0");
+        QCOMPARE(test::queryText(school.database(), "SELECT count(*) FROM Teachers"), "0");
     }
 }
 
 void tst_Data::missingProfileFieldFailsModule() {
     test::TestDatabase t;
     {
-        Tconn conn(t.settings);
-        conn.database().exec("CREATE TABLE p2 (nom_ecol VARCHAR(150), wilaya VARCHAR(20), mawsim "
-                             "VARCHAR(20), fasl VARCHAR(20), resrv INTEGER);"
-                             "DROP TABLE profil; ALTER TABLE p2 RENAME TO profil;");
+        SchoolData school(t.settings);
+        school.database().exec("CREATE TABLE p2 (nom_ecol VARCHAR(150), wilaya VARCHAR(20), mawsim "
+                               "VARCHAR(20), fasl VARCHAR(20), resrv INTEGER);"
+                               "DROP TABLE profil; ALTER TABLE p2 RENAME TO profil;");
     }
     try {
-        Tconn conn(t.settings);
+        SchoolData school(t.settings);
         QFAIL("the data module must not open");
     } catch (const DatabaseError& e) {
         QVERIFY2(e.message().contains("show_sal"), qPrintable(e.message()));
@@ -383,9 +388,9 @@ void tst_Data::missingProfileFieldFailsModule() {
 }
 
 void tst_Data::transactionRollsBackOnFailure() {
-    SampleSchool school;
-    Tconn& conn = school.conn;
-    Connection& db = conn.database();
+    SampleSchool sample;
+    SchoolData& school = sample.school;
+    Connection& db = school.database();
     try {
         Transaction tx(db);
         db.exec(QString::fromUtf8(sql::deleteAllAssignments));
@@ -407,9 +412,9 @@ void tst_Data::transactionRollsBackOnFailure() {
 
 void tst_Data::nullRules() {
     test::TestDatabase t;
-    Tconn conn(t.settings);
-    conn.database().exec("INSERT INTO Papers_Schedule_Template (ClassName) VALUES ('Z')");
-    Statement st(conn.database(), QString::fromUtf8(sql::selectTimetable));
+    SchoolData school(t.settings);
+    school.database().exec("INSERT INTO Papers_Schedule_Template (ClassName) VALUES ('Z')");
+    Statement st(school.database(), QString::fromUtf8(sql::selectTimetable));
     QVERIFY(st.next());
     QCOMPARE(st.dateValue("ExamDate"), QDate(1899, 12, 30));
     QCOMPARE(st.intValue("RequiredProctors"), 0);
@@ -441,12 +446,12 @@ void tst_Data::repairStatementsAddBothFields() {
 }
 
 void tst_Data::backupIsEncryptedCopy() {
-    SampleSchool school;
-    Tconn& conn = school.conn;
-    const QString copy = school.t.dir.filePath("copy.db");
-    conn.database().backupTo(copy);
+    SampleSchool sample;
+    SchoolData& school = sample.school;
+    const QString copy = sample.t.dir.filePath("copy.db");
+    school.database().backupTo(copy);
     Connection reopened;
-    reopened.open(copy, school.t.settings.key);
+    reopened.open(copy, sample.t.settings.key);
     QCOMPARE(test::queryText(reopened, "SELECT count(*) FROM Teachers"), "3");
     Connection wrong;
     QVERIFY_THROWS_EXCEPTION(DatabaseError, wrong.open(copy, "1111"));

@@ -1,7 +1,7 @@
 #include "data/Values.h"
 #include "support/WidgetTyping.h"
 #include "support/WindowFixture.h"
-#include "windows/DataGrid.h"
+#include "widgets/DataGrid.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -83,8 +83,8 @@ private:
 
 void tst_DataGrid::modelPassesTheTester() {
     f->seed(QString::fromLatin1(twoLevels));
-    Dataset& levels = *f->conn->tblClasses;
-    Dataset& timetable = *f->conn->tblSubject;
+    Dataset& levels = *f->school->levels;
+    Dataset& timetable = *f->school->levelTimetable;
     DatasetModel levelModel(levels, levelColumns());
     DatasetModel timetableModel(timetable, timetableColumns());
     QAbstractItemModelTester levelTester(&levelModel,
@@ -116,7 +116,7 @@ void tst_DataGrid::cellsShowTitlesTextsAndAlignment() {
     f->seed(QString::fromLatin1(twoLevels) +
             QStringLiteral("INSERT INTO Papers_Schedule_Template (id_classe, ClassName, "
                            "SubjectName) VALUES (1, 'A', 'Empty');"));
-    DatasetModel model(*f->conn->tblSubject, timetableColumns());
+    DatasetModel model(*f->school->levelTimetable, timetableColumns());
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("التاريخ"));
     QCOMPARE(model.index(0, 1).data().toString(),
              values::formatShortDate(QDate(2025, 6, 10))); // the system's short date format
@@ -132,23 +132,23 @@ void tst_DataGrid::cellsShowTitlesTextsAndAlignment() {
 
 void tst_DataGrid::typedRowIsStoredWhenLeftForAnother() {
     f->seed(QString::fromLatin1(twoLevels));
-    GridWindow w(*f->conn->tblClasses, levelColumns(), f->ui);
+    GridWindow w(*f->school->levels, levelColumns(), f->ui);
     DataGrid& grid = *w.grid;
 
     typeIntoCell(grid, 1, 0, QStringLiteral("الثانية"));
     pressKey(Qt::Key_Tab); // stored in the row, not yet in the table
-    QCOMPARE(f->conn->tblClasses->state(), Dataset::State::Edit);
+    QCOMPARE(f->school->levels->state(), Dataset::State::Edit);
     QCOMPARE(f->rows("SELECT ClassName FROM Classes WHERE ClassID = 2"), QStringLiteral("B"));
     QCOMPARE(grid.currentIndex().column(), 1);
 
     clickCell(grid, 0, 0); // another row: the edited one is posted
     QCOMPARE(f->rows("SELECT ClassName FROM Classes WHERE ClassID = 2"), QStringLiteral("الثانية"));
-    QCOMPARE(f->conn->tblClasses->currentRow(), 0);
+    QCOMPARE(f->school->levels->currentRow(), 0);
 
     // Down past the last row starts a new one, typed cell by cell and stored on leaving it.
     clickCell(grid, 2, 1);
     pressKey(Qt::Key_Down);
-    QCOMPARE(f->conn->tblClasses->state(), Dataset::State::Insert);
+    QCOMPARE(f->school->levels->state(), Dataset::State::Insert);
     QCOMPARE(grid.currentIndex().row(), 3);
     typeText(QStringLiteral("D"));
     pressKey(Qt::Key_Tab);
@@ -162,7 +162,7 @@ void tst_DataGrid::typedRowIsStoredWhenLeftForAnother() {
 
 void tst_DataGrid::tabMovesFromCellToCell() {
     f->seed(QString::fromLatin1(twoLevels));
-    GridWindow w(*f->conn->tblSubject, timetableColumns(), f->ui);
+    GridWindow w(*f->school->levelTimetable, timetableColumns(), f->ui);
     clickCell(*w.grid, 0, 0);
     for (int column = 1; column < 4; ++column) {
         pressKey(Qt::Key_Tab);
@@ -188,7 +188,7 @@ void tst_DataGrid::invalidInputIsRefused() {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     f->seed(QString::fromLatin1(twoLevels));
-    GridWindow w(*f->conn->tblSubject, timetableColumns(), f->ui);
+    GridWindow w(*f->school->levelTimetable, timetableColumns(), f->ui);
     DataGrid& grid = *w.grid;
     const QString sql = QStringLiteral("SELECT %1 FROM Papers_Schedule_Template")
                             .arg(column == 1 ? "ExamDate" : "RequiredProctors");
@@ -202,7 +202,7 @@ void tst_DataGrid::invalidInputIsRefused() {
         QVERIFY(f->ui.messages[0].startsWith(timetableColumns()[column].title));
         QCOMPARE(openEditorText(grid), typed); // the cell keeps its editor and the text
         QCOMPARE(grid.currentIndex(), grid.model()->index(0, column));
-        QCOMPARE(f->conn->tblSubject->state(), Dataset::State::Browse);
+        QCOMPARE(f->school->levelTimetable->state(), Dataset::State::Browse);
         pressKey(Qt::Key_Escape); // gives up the typing
         QCOMPARE(openEditorText(grid), QString());
     }
@@ -219,22 +219,22 @@ void tst_DataGrid::invalidInputIsRefused() {
 
 void tst_DataGrid::editorsCapTextAtFieldSize() {
     f->seed(QString::fromLatin1(twoLevels));
-    GridWindow w(*f->conn->tblSubject, timetableColumns(), f->ui);
+    GridWindow w(*f->school->levelTimetable, timetableColumns(), f->ui);
     typeIntoCell(*w.grid, 0, 2, QString(25, QLatin1Char('9'))); // TimeSlot holds 20
     QCOMPARE(openEditorText(*w.grid).size(), 20);
     typeIntoCell(*w.grid, 0, 0, QString(60, QChar(0x0645))); // SubjectName holds 50
     QCOMPARE(openEditorText(*w.grid).size(), 50);
     pressKey(Qt::Key_Return);
     QVERIFY(w.grid->commitEditor());
-    f->conn->tblSubject->post();
+    f->school->levelTimetable->post();
     QCOMPARE(f->rows("SELECT length(SubjectName) FROM Papers_Schedule_Template"),
              QStringLiteral("50"));
 }
 
 void tst_DataGrid::untouchedNewRowDroppedOnLeavingGrid() {
     f->seed(QString::fromLatin1(twoLevels));
-    GridWindow w(*f->conn->tblClasses, levelColumns(), f->ui);
-    Dataset& levels = *f->conn->tblClasses;
+    GridWindow w(*f->school->levels, levelColumns(), f->ui);
+    Dataset& levels = *f->school->levels;
 
     clickCell(*w.grid, 0, 0);
     pressKey(Qt::Key_Insert);
@@ -266,13 +266,13 @@ void tst_DataGrid::ctrlDeleteAsksFirst() {
     QFETCH(bool, answer);
     QFETCH(QString, left);
     f->seed(QString::fromLatin1(twoLevels));
-    GridWindow w(*f->conn->tblClasses, levelColumns(), f->ui);
+    GridWindow w(*f->school->levels, levelColumns(), f->ui);
     clickCell(*w.grid, 1, 1);
     f->ui.answers.enqueue(answer);
     pressKey(Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(f->ui.questions.size(), 1);
     QCOMPARE(f->rows("SELECT ClassName FROM Classes ORDER BY ClassID"), left);
-    QCOMPARE(w.grid->currentIndex().row(), f->conn->tblClasses->currentRow());
+    QCOMPARE(w.grid->currentIndex().row(), f->school->levels->currentRow());
     QVERIFY(f->ui.messages.isEmpty());
 }
 
@@ -281,7 +281,7 @@ void tst_DataGrid::pickListOffersValuesAndTakesTypedText() {
                            "VALUES ('T1', 'Math', 'x')"));
     const QStringList subjects{QStringLiteral("Math"), QStringLiteral("Physics")};
     GridWindow w(
-        *f->conn->Teachers,
+        *f->school->teachers,
         {{QStringLiteral("FullName"), QStringLiteral("name"), 200},
          {QStringLiteral("Specialty"), QStringLiteral("subject"), 150, Qt::AlignLeft, subjects}},
         f->ui);
@@ -297,14 +297,14 @@ void tst_DataGrid::pickListOffersValuesAndTakesTypedText() {
     typeText(QStringLiteral("Chemistry")); // not in the list, taken as typed
     pressKey(Qt::Key_Return);
     QVERIFY(w.grid->commitEditor());
-    f->conn->Teachers->post();
+    f->school->teachers->post();
     QCOMPARE(f->rows("SELECT Specialty FROM Teachers"), QStringLiteral("Chemistry"));
 }
 
 void tst_DataGrid::gridAndCursorFollowEachOther() {
     f->seed(QString::fromLatin1(twoLevels));
-    GridWindow w(*f->conn->tblClasses, levelColumns(), f->ui);
-    Dataset& levels = *f->conn->tblClasses;
+    GridWindow w(*f->school->levels, levelColumns(), f->ui);
+    Dataset& levels = *f->school->levels;
     QCOMPARE(w.grid->currentIndex().row(), 0);
     levels.moveTo(2);
     QCOMPARE(w.grid->currentIndex().row(), 2);
@@ -319,7 +319,7 @@ void tst_DataGrid::gridAndCursorFollowEachOther() {
 void tst_DataGrid::refusedPostKeepsTheRow() {
     f->seed(QStringLiteral("INSERT INTO Teachers (FullName, Specialty, DayOff) VALUES "
                            "('T1', 'Math', 'x'), ('T2', 'Math', 'x')"));
-    GridWindow w(*f->conn->Teachers, {{QStringLiteral("FullName"), QStringLiteral("name"), 200}},
+    GridWindow w(*f->school->teachers, {{QStringLiteral("FullName"), QStringLiteral("name"), 200}},
                  f->ui);
     typeIntoCell(*w.grid, 1, 0, QStringLiteral("T1"));
     pressKey(Qt::Key_Return);
@@ -327,17 +327,17 @@ void tst_DataGrid::refusedPostKeepsTheRow() {
     QCOMPARE(f->ui.messages.size(), 1);
     QVERIFY(f->ui.messages[0].contains(QStringLiteral("T1")));
     QCOMPARE(w.grid->currentIndex().row(), 1);
-    QCOMPARE(f->conn->Teachers->currentRow(), 1);
-    QCOMPARE(f->conn->Teachers->state(), Dataset::State::Edit);
+    QCOMPARE(f->school->teachers->currentRow(), 1);
+    QCOMPARE(f->school->teachers->state(), Dataset::State::Edit);
     QCOMPARE(f->rows("SELECT FullName FROM Teachers ORDER BY TeacherID"), QStringLiteral("T1;T2"));
 }
 
 void tst_DataGrid::readOnlyGridNeitherEditsNorDeletes() {
     f->seed(QString::fromLatin1(twoLevels));
-    GridWindow w(*f->conn->tblClasses, levelColumns(), f->ui);
+    GridWindow w(*f->school->levels, levelColumns(), f->ui);
     w.grid->setReadOnly(true);
     clickCell(*w.grid, 1, 0);
-    QCOMPARE(f->conn->tblClasses->currentRow(), 1);
+    QCOMPARE(f->school->levels->currentRow(), 1);
     QTest::keyClick(w.grid, Qt::Key_F2);
     typeText(QStringLiteral("x"));
     QCOMPARE(openEditorText(*w.grid), QString());
@@ -346,12 +346,12 @@ void tst_DataGrid::readOnlyGridNeitherEditsNorDeletes() {
     pressKey(Qt::Key_Insert);
     QVERIFY(f->ui.questions.isEmpty());
     QCOMPARE(f->rows("SELECT ClassName FROM Classes ORDER BY ClassID"), QStringLiteral("A;B;C"));
-    QCOMPARE(f->conn->tblClasses->state(), Dataset::State::Browse);
+    QCOMPARE(f->school->levels->state(), Dataset::State::Browse);
 }
 
 void tst_DataGrid::appearance() {
     f->seed(QString::fromLatin1(twoLevels));
-    GridWindow w(*f->conn->tblClasses, levelColumns(), f->ui);
+    GridWindow w(*f->school->levels, levelColumns(), f->ui);
     DataGrid& grid = *w.grid;
     QCOMPARE(grid.layoutDirection(), Qt::RightToLeft);
     QCOMPARE(grid.columnWidth(0), 215);

@@ -1,7 +1,7 @@
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/SchoolData.h"
 #include "data/Statement.h"
-#include "data/Tconn.h"
 #include "scheduling/ExamTableBuilder.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
@@ -21,12 +21,12 @@ QString builtMessage(int rows, int sections) {
 // A database with levels and timetable rows, and a way to look at what the rebuild left.
 struct School {
     test::TestDatabase db;
-    Tconn conn{db.settings};
+    SchoolData school{db.settings};
     test::RecordingInteraction ui;
 
     void level(const QString& name, const QVariant& sections) {
         Statement st(
-            conn.database(),
+            school.database(),
             QStringLiteral("INSERT INTO Classes (ClassName, NumberOfSections) VALUES (:n, :s)"));
         st.bindText(QStringLiteral("n"), name);
         st.bindValue(QStringLiteral("s"), sections);
@@ -34,7 +34,7 @@ struct School {
     }
     void timetableRow(const QString& level, const QString& subject = QStringLiteral("Maths"),
                       const QVariant& date = QDate(2025, 6, 10), const QVariant& proctors = 2) {
-        Statement st(conn.database(),
+        Statement st(school.database(),
                      QStringLiteral("INSERT INTO Papers_Schedule_Template (ClassName, SubjectName, "
                                     "ExamDate, TimeSlot, RequiredProctors) VALUES (:c, :s, :d, "
                                     "'08:00', :p)"));
@@ -45,7 +45,7 @@ struct School {
         st.execute();
     }
     QStringList column(const QString& sql) {
-        Statement st(conn.database(), sql);
+        Statement st(school.database(), sql);
         QStringList values;
         while (st.next())
             values << st.value(0).toString();
@@ -64,7 +64,7 @@ struct School {
                column(QStringLiteral(
                    "SELECT ClassName || '|' || ifnull(RoomID, '-') FROM Fixed_Room_Mapping"));
     }
-    ExamTableCounts rebuild() { return ExamTableBuilder(conn, ui).populatePapersTable(); }
+    ExamTableCounts rebuild() { return ExamTableBuilder(school, ui).populatePapersTable(); }
 };
 
 } // namespace
@@ -164,20 +164,21 @@ void tst_ExamTableBuilder::rereadsAssignmentsAndLeavesScheduleAlone() {
     school.level(QStringLiteral("A"), 1);
     school.timetableRow(QStringLiteral("A"));
     school.rebuild();
-    school.conn.database().exec(QStringLiteral(
+    school.school.database().exec(QStringLiteral(
         "INSERT INTO Teachers (FullName) VALUES ('T'); "
         "INSERT INTO Schedule (ExamID, TeacherID, Role) SELECT ExamID, 1, 'x' FROM Papers; "
         "INSERT INTO Fixed_Room_Mapping (ClassName, RoomID) VALUES ('stale', 'R9');"));
-    school.conn.ABSQuery1->refresh();
-    school.conn.Tabsal->refresh();
-    QCOMPARE(school.conn.ABSQuery1->recordCount(), 1);
+    school.school.assignments->refresh();
+    school.school.roomMapping->refresh();
+    QCOMPARE(school.school.assignments->recordCount(), 1);
 
     school.rebuild();
     // The old duty points to an exam row that is gone: kept, but no longer shown.
     QCOMPARE(school.column(QStringLiteral("SELECT count(*) FROM Schedule")), QStringList{"1"});
-    QCOMPARE(school.conn.ABSQuery1->recordCount(), 0);
-    QCOMPARE(school.conn.Tabsal->recordCount(), 1);
-    QCOMPARE(school.conn.Tabsal->textValue(QStringLiteral("ClassName")), QStringLiteral("A"));
+    QCOMPARE(school.school.assignments->recordCount(), 0);
+    QCOMPARE(school.school.roomMapping->recordCount(), 1);
+    QCOMPARE(school.school.roomMapping->textValue(QStringLiteral("ClassName")),
+             QStringLiteral("A"));
 }
 
 void tst_ExamTableBuilder::sectionNameWidth_data() {
@@ -200,7 +201,7 @@ void tst_ExamTableBuilder::sectionNameWidth() {
     school.level(QStringLiteral("A"), 2);
     school.timetableRow(QStringLiteral("A"));
     school.rebuild();
-    school.conn.database().exec(QStringLiteral("UPDATE Fixed_Room_Mapping SET RoomID = 'R1'"));
+    school.school.database().exec(QStringLiteral("UPDATE Fixed_Room_Mapping SET RoomID = 'R1'"));
     const QStringList before = school.everything();
     const int messagesBefore = int(school.ui.messages.size());
 
@@ -228,12 +229,12 @@ void tst_ExamTableBuilder::failurePartWayChangesNothing() {
     school.level(QStringLiteral("B"), 3);
     school.timetableRow(QStringLiteral("A"));
     school.rebuild();
-    school.conn.database().exec(QStringLiteral("UPDATE Fixed_Room_Mapping SET RoomID = 'R1'; "
-                                               "UPDATE Papers SET sal_n = 'R1'"));
+    school.school.database().exec(QStringLiteral("UPDATE Fixed_Room_Mapping SET RoomID = 'R1'; "
+                                                 "UPDATE Papers SET sal_n = 'R1'"));
     const QStringList before = school.everything();
 
     school.timetableRow(QStringLiteral("B"));
-    school.conn.database().exec(QStringLiteral(
+    school.school.database().exec(QStringLiteral(
         "CREATE TRIGGER fail_second_section BEFORE INSERT ON Papers WHEN NEW.ClassName = 'B -  2' "
         "BEGIN SELECT RAISE(ABORT, 'disk on fire'); END"));
     try {

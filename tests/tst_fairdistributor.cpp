@@ -1,7 +1,7 @@
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/SchoolData.h"
 #include "data/Statement.h"
-#include "data/Tconn.h"
 #include "scheduling/FairDistributor.h"
 #include "scheduling/Weekdays.h"
 #include "support/QueryText.h"
@@ -33,22 +33,22 @@ using Duties = QStringList;
 
 struct School {
     test::TestDatabase db;
-    Tconn conn{db.settings};
+    SchoolData school{db.settings};
     test::RecordingInteraction ui;
 
     int teacher(const QString& specialty = QStringLiteral("Art"),
                 const QString& dayOff = QStringLiteral("none")) {
-        Statement st(conn.database(), QStringLiteral("INSERT INTO Teachers (FullName, Specialty, "
-                                                     "DayOff) VALUES (:n, :s, :d)"));
+        Statement st(school.database(), QStringLiteral("INSERT INTO Teachers (FullName, Specialty, "
+                                                       "DayOff) VALUES (:n, :s, :d)"));
         st.bindText(QStringLiteral("n"), QStringLiteral("Teacher %1").arg(++m_teachers));
         st.bindText(QStringLiteral("s"), specialty);
         st.bindText(QStringLiteral("d"), dayOff);
         st.execute();
-        return int(conn.database().lastInsertRowId());
+        return int(school.database().lastInsertRowId());
     }
     int exam(const QString& subject, const QDate& date, const QString& slot,
              const QVariant& proctors = 1) {
-        Statement st(conn.database(),
+        Statement st(school.database(),
                      QStringLiteral("INSERT INTO Papers (ClassName, Subject, ExamDate, TimeSlot, "
                                     "RequiredProctors) VALUES ('1AM', :s, :d, :t, :p)"));
         st.bindText(QStringLiteral("s"), subject);
@@ -56,24 +56,24 @@ struct School {
         st.bindText(QStringLiteral("t"), slot);
         st.bindValue(QStringLiteral("p"), proctors);
         st.execute();
-        return int(conn.database().lastInsertRowId());
+        return int(school.database().lastInsertRowId());
     }
     void setReserves(const QVariant& perPeriod) {
-        Statement st(conn.database(), QStringLiteral("UPDATE profil SET resrv = :r"));
+        Statement st(school.database(), QStringLiteral("UPDATE profil SET resrv = :r"));
         st.bindValue(QStringLiteral("r"), perPeriod);
         st.execute();
-        conn.Tabprofil->refresh();
+        school.profile->refresh();
     }
     DistributionSummary distribute(quint32 seed = 1) {
-        return FairDistributor(conn, ui).distributeFairly(seed);
+        return FairDistributor(school, ui).distributeFairly(seed);
     }
-    QStringList rows(const QString& sql) { return test::queryRows(conn.database(), sql, u':'); }
+    QStringList rows(const QString& sql) { return test::queryRows(school.database(), sql, u':'); }
     Duties duties() {
         return rows(QStringLiteral("SELECT ExamID, TeacherID, Role FROM Schedule ORDER BY rowid"));
     }
     // Both counters of every teacher equal the duties Schedule holds for them.
     void verifyCountersMatchDuties() {
-        Statement st(conn.database(),
+        Statement st(school.database(),
                      QStringLiteral("SELECT T.TeacherID FROM Teachers T WHERE T.UsageCount <> "
                                     "(SELECT count(*) FROM Schedule S WHERE S.TeacherID = "
                                     "T.TeacherID AND S.Role = :g) OR T.ReserveCount <> (SELECT "
@@ -141,8 +141,8 @@ void tst_FairDistributor::threeTeachersOnePeriod() {
     QCOMPARE(school.ui.eventPumps, 40 * 3); // once at the start, once per exam row
 
     // The teachers' dataset shows the new counts.
-    school.conn.Teachers->first();
-    QCOMPARE(school.conn.Teachers->intValue(QStringLiteral("UsageCount")), 1);
+    school.school.teachers->first();
+    QCOMPARE(school.school.teachers->intValue(QStringLiteral("UsageCount")), 1);
 }
 
 void tst_FairDistributor::primariesGoToLeastUsedThenLowestId() {
@@ -154,7 +154,7 @@ void tst_FairDistributor::primariesGoToLeastUsedThenLowestId() {
         exams << school.exam(QStringLiteral("Maths"), tuesday.addDays(day),
                              QStringLiteral("08:00"));
     // A counter left by an earlier run weighs nothing.
-    school.conn.database().exec(
+    school.school.database().exec(
         QStringLiteral("UPDATE Teachers SET UsageCount = 9 WHERE TeacherID = 1"));
 
     school.distribute();
@@ -323,7 +323,7 @@ void tst_FairDistributor::failurePartWayKeepsThePreviousSchedule() {
     };
     const QStringList before = snapshot();
 
-    school.conn.database().exec(
+    school.school.database().exec(
         QStringLiteral(
             "CREATE TRIGGER fail_last_exam BEFORE INSERT ON Schedule WHEN NEW.ExamID = %1 "
             "BEGIN SELECT RAISE(ABORT, 'disk on fire'); END")

@@ -3,7 +3,7 @@
 #include "support/WidgetTyping.h"
 #include "support/WindowFixture.h"
 #include "windows/FormStyle.h"
-#include "windows/TForm1.h"
+#include "windows/LevelsWindow.h"
 
 #include <QHeaderView>
 #include <QTimer>
@@ -54,11 +54,11 @@ private:
     void click(const char* button) {
         QTest::mouseClick(form->findChild<QToolButton*>(button), Qt::LeftButton);
     }
-    DataGrid& levels() { return *form->findChild<DataGrid*>(QStringLiteral("SMDBGrid1")); }
-    DataGrid& timetable() { return *form->findChild<DataGrid*>(QStringLiteral("SMDBGrid2")); }
+    DataGrid& levels() { return *form->findChild<DataGrid*>(QStringLiteral("levelsGrid")); }
+    DataGrid& timetable() { return *form->findChild<DataGrid*>(QStringLiteral("timetableGrid")); }
 
     std::unique_ptr<WindowFixture> f;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<LevelsWindow> form;
     int rebuilds = 0;
 };
 
@@ -73,21 +73,21 @@ void tst_LevelsWindow::cleanup() {
 }
 
 void tst_LevelsWindow::open() {
-    form = std::make_unique<TForm1>(*f->conn, f->ui, [this] {
+    form = std::make_unique<LevelsWindow>(*f->school, f->ui, [this] {
         ++rebuilds;
-        ExamTableBuilder(*f->conn, f->ui).populatePapersTable();
+        ExamTableBuilder(*f->school, f->ui).populatePapersTable();
     });
     QVERIFY(showActive(*form));
 }
 
 void tst_LevelsWindow::levelsAndTimetableTypedIn() {
     open();
-    click("SpeedButton1");
+    click("addLevelButton");
     typeText(QStringLiteral("الأولى"));
     pressKey(Qt::Key_Tab);
     typeText(QStringLiteral("2"));
     pressKey(Qt::Key_Return);
-    click("SpeedButton3"); // the level is stored first, so the row carries its identity
+    click("addTimetableRowButton"); // the level is stored first, so the row carries its identity
     typeText(QStringLiteral("رياضيات"));
     pressKey(Qt::Key_Tab);
     typeText(shortDate(2025, 6, 10));
@@ -101,12 +101,12 @@ void tst_LevelsWindow::levelsAndTimetableTypedIn() {
     typeText(shortDate(2025, 6, 11));
     pressKey(Qt::Key_Return);
 
-    click("SpeedButton1"); // the pending timetable row is stored before the level changes
+    click("addLevelButton"); // the pending timetable row is stored before the level changes
     typeText(QStringLiteral("الثانية"));
     pressKey(Qt::Key_Tab);
     typeText(QStringLiteral("1"));
     pressKey(Qt::Key_Return);
-    click("SpeedButton3");
+    click("addTimetableRowButton");
     typeText(QStringLiteral("علوم"));
     pressKey(Qt::Key_Return);
     clickCell(levels(), 0, 0);
@@ -142,13 +142,13 @@ void tst_LevelsWindow::deleteLevel() {
     open();
     QCOMPARE(timetable().model()->rowCount(), 2); // the renamed level's row is not shown
     f->ui.answers.enqueue(answer);
-    click("SpeedButton2");
+    click("deleteLevelButton");
     f->verifyDeletionAsked(QStringLiteral("تريد حذف القسم المحدد مع مواده المسجلة"), {});
     QCOMPARE(f->rows("SELECT ClassName FROM Classes ORDER BY ClassID"), levelsLeft);
     QCOMPARE(f->rows("SELECT ClassName FROM Papers_Schedule_Template ORDER BY ClassName"),
              timetableLeft);
     // The grids show the level now current and its timetable.
-    QCOMPARE(levels().currentIndex().row(), f->conn->tblClasses->currentRow());
+    QCOMPARE(levels().currentIndex().row(), f->school->levels->currentRow());
     QCOMPARE(cellText(levels(), 0, 0), QStringLiteral("%1").arg(levelsLeft.left(1)));
     QCOMPARE(timetable().model()->rowCount(), answer ? 1 : 2);
 }
@@ -179,13 +179,13 @@ void tst_LevelsWindow::deleteTimetableRow() {
     if (seeded)
         clickCell(timetable(), 1, 0);
     f->ui.answers.enqueue(answer);
-    click("SpeedButton4");
+    click("deleteTimetableRowButton");
     f->verifyDeletionAsked(QStringLiteral("تريد حذف المادة المحددة"), messages);
     QCOMPARE(f->rows("SELECT SubjectName FROM Papers_Schedule_Template ORDER BY TemplateID"), left);
 
     f->ui.answers.enqueue(true); // deleting a level from an empty list fails the same way
     if (!seeded) {
-        click("SpeedButton2");
+        click("deleteLevelButton");
         QCOMPARE(f->ui.messages, QStringList(2, QStringLiteral("لم تتم العملية")));
     }
 }
@@ -194,7 +194,7 @@ void tst_LevelsWindow::confirmStoresTypingAndRebuilds() {
     f->seed(QString::fromLatin1(twoLevels));
     open();
     typeIntoCell(timetable(), 0, 3, QStringLiteral("3")); // still in the cell's editor
-    click("SpeedButton5");
+    click("confirmButton");
     QCOMPARE(rebuilds, 1);
     QCOMPARE(f->rows("SELECT RequiredProctors FROM Papers_Schedule_Template WHERE TemplateID = 1"),
              QStringLiteral("3"));
@@ -211,7 +211,7 @@ void tst_LevelsWindow::confirmStoresTypingAndRebuilds() {
 
 void tst_LevelsWindow::confirmWithNoLevelsStoresNoBlankLevel() {
     open();
-    click("SpeedButton5");
+    click("confirmButton");
     QCOMPARE(rebuilds, 1);
     QCOMPARE(f->rows("SELECT count(*) FROM Classes"), QStringLiteral("0"));
     QCOMPARE(f->rows("SELECT count(*) FROM Papers"), QStringLiteral("0"));
@@ -221,7 +221,7 @@ void tst_LevelsWindow::confirmStopsAtRefusedTyping() {
     f->seed(QString::fromLatin1(twoLevels));
     open();
     typeIntoCell(levels(), 1, 1, QStringLiteral("two"));
-    click("SpeedButton5");
+    click("confirmButton");
     QCOMPARE(rebuilds, 0);
     QCOMPARE(f->ui.messages.size(), 1);
     QVERIFY(f->ui.messages[0].contains(QStringLiteral("two")));
@@ -243,20 +243,21 @@ void tst_LevelsWindow::layoutAndTexts() {
     auto x = [this](QWidget& w) { return w.mapTo(form.get(), QPoint()).x(); };
     auto button = [this](const char* name) { return form->findChild<QToolButton*>(name); };
     QVERIFY(x(levels()) > x(timetable()));
-    QVERIFY(x(*button("SpeedButton1")) > x(*button("SpeedButton2")));
-    QVERIFY(x(*button("SpeedButton2")) > x(timetable()) + timetable().width());
-    QVERIFY(x(*button("SpeedButton3")) > x(*button("SpeedButton4")));
-    QVERIFY(x(*button("SpeedButton3")) + 110 <= x(timetable()) + timetable().width());
-    QCOMPARE(button("SpeedButton5")->size(), QSize(209, 66));
-    QVERIFY(x(*button("SpeedButton5")) < 20);
-    QVERIFY(button("SpeedButton5")->geometry().bottom() > 620);
-    for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}) {
+    QVERIFY(x(*button("addLevelButton")) > x(*button("deleteLevelButton")));
+    QVERIFY(x(*button("deleteLevelButton")) > x(timetable()) + timetable().width());
+    QVERIFY(x(*button("addTimetableRowButton")) > x(*button("deleteTimetableRowButton")));
+    QVERIFY(x(*button("addTimetableRowButton")) + 110 <= x(timetable()) + timetable().width());
+    QCOMPARE(button("confirmButton")->size(), QSize(209, 66));
+    QVERIFY(x(*button("confirmButton")) < 20);
+    QVERIFY(button("confirmButton")->geometry().bottom() > 620);
+    for (const char* name : {"addLevelButton", "deleteLevelButton", "addTimetableRowButton",
+                             "deleteTimetableRowButton"}) {
         QCOMPARE(button(name)->size(), QSize(110, 46));
         QCOMPARE(button(name)->cursor().shape(), Qt::PointingHandCursor);
     }
-    QCOMPARE(button("SpeedButton1")->text(), QStringLiteral("اضافة"));
-    QCOMPARE(button("SpeedButton4")->text(), QStringLiteral("حذف"));
-    QCOMPARE(button("SpeedButton5")->text(), QStringLiteral("اعتماد البيانات"));
+    QCOMPARE(button("addLevelButton")->text(), QStringLiteral("اضافة"));
+    QCOMPARE(button("deleteTimetableRowButton")->text(), QStringLiteral("حذف"));
+    QCOMPARE(button("confirmButton")->text(), QStringLiteral("اعتماد البيانات"));
 
     QStringList titles;
     QList<int> widths;
@@ -282,10 +283,10 @@ void tst_LevelsWindow::shownModallyAndDestroyed() {
         if (modal)
             modal->close();
     });
-    TForm1::showModal(
-        *f->conn, f->ui, [] {}, &owner);
-    QCOMPARE(shown, QStringLiteral("Form1"));
-    QVERIFY(owner.findChildren<TForm1*>().isEmpty());
+    LevelsWindow::showModal(
+        *f->school, f->ui, [] {}, &owner);
+    QCOMPARE(shown, QStringLiteral("levelsWindow"));
+    QVERIFY(owner.findChildren<LevelsWindow*>().isEmpty());
 }
 
 QTEST_MAIN(tst_LevelsWindow)

@@ -1,5 +1,5 @@
 #include "cli/Cli.h"
-#include "data/Tconn.h"
+#include "data/SchoolData.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -53,7 +53,7 @@ void tst_ReportCommand::writesTheFile() {
     QFETCH(QByteArray, magic);
 
     test::TestDatabase db;
-    { Tconn create(db.settings); } // an empty school: one blank page
+    { SchoolData create(db.settings); } // an empty school: one blank page
     const QString file = db.dir.filePath(QStringLiteral("out"));
     const Run run = runTool({"--database", db.path(), "report", report, format, file});
     QVERIFY2(run.status == 0, qPrintable(run.err));

@@ -1,5 +1,5 @@
 #include "data/Dataset.h"
-#include "data/Tconn.h"
+#include "data/SchoolData.h"
 #include "reports/Reports.h"
 #include "support/ReportRows.h"
 #include "support/TestDatabase.h"
@@ -25,15 +25,15 @@ private:
     static QStringList texts(const PreparedReport& report, const QString& object);
 
     std::unique_ptr<test::TestDatabase> m_db;
-    std::unique_ptr<Tconn> m_conn;
+    std::unique_ptr<SchoolData> m_school;
 };
 
 // Two sections with exams (one without a room), a section without exams, three teachers,
 // four assignments over two dates.
 void tst_Reports::init() {
     m_db = std::make_unique<test::TestDatabase>();
-    m_conn = std::make_unique<Tconn>(m_db->settings);
-    m_conn->database().exec(QStringLiteral(R"sql(
+    m_school = std::make_unique<SchoolData>(m_db->settings);
+    m_school->database().exec(QStringLiteral(R"sql(
         UPDATE profil SET nom_ecol = 'ثانوية الأمل', wilaya = 'الجزائر', mawsim = '2023/2024',
                           fasl = 'الفصل الثالث';
         INSERT INTO Teachers (FullName, Specialty, DayOff) VALUES
@@ -47,12 +47,12 @@ void tst_Reports::init() {
         INSERT INTO Schedule (ExamID, TeacherID, RoomID, Role) VALUES
             (1, 3, NULL, 'حارس'), (2, 2, NULL, 'حارس'), (3, 1, NULL, 'حارس'), (2, 3, NULL, 'احتياط');
     )sql"));
-    m_conn->ABSQuery1->refresh();
-    m_conn->Tabprofil->refresh();
+    m_school->assignments->refresh();
+    m_school->profile->refresh();
 }
 
 void tst_Reports::cleanup() {
-    m_conn.reset();
+    m_school.reset();
     m_db.reset();
 }
 
@@ -67,8 +67,9 @@ QStringList tst_Reports::texts(const PreparedReport& report, const QString& obje
 
 void tst_Reports::generalScheduleWalksTheMainQuery() {
     QList<int> progress;
-    const PreparedReport report = prepareReport(
-        *m_conn, ReportKind::General, [&](int done, int total) { progress << done * 10 + total; });
+    const PreparedReport report =
+        prepareReport(*m_school, ReportKind::General,
+                      [&](int done, int total) { progress << done * 10 + total; });
     QCOMPARE(report.name, QStringLiteral("frxReport4"));
     QCOMPARE(report.pages.size(), 2); // one date per page
     // Rows of one period come in no fixed order: compare each date's invigilators sorted.
@@ -82,29 +83,29 @@ void tst_Reports::generalScheduleWalksTheMainQuery() {
     QCOMPARE(second, (QStringList{QStringLiteral("بشير"), QStringLiteral("كريم")}));
     QCOMPARE(progress, (QList<int>{14, 24, 34, 44}));
     // The main grid's query stands on its last row afterwards.
-    QCOMPARE(m_conn->ABSQuery1->currentRow(), m_conn->ABSQuery1->recordCount() - 1);
+    QCOMPARE(m_school->assignments->currentRow(), m_school->assignments->recordCount() - 1);
 }
 
 void tst_Reports::teachersScheduleRunsItsQueryAfresh() {
-    QVERIFY(!m_conn->ABSQuery2->isOpen());
-    PreparedReport report = prepareReport(*m_conn, ReportKind::Teachers);
-    QVERIFY(!m_conn->ABSQuery2->isOpen());
+    QVERIFY(!m_school->reportAssignments->isOpen());
+    PreparedReport report = prepareReport(*m_school, ReportKind::Teachers);
+    QVERIFY(!m_school->reportAssignments->isOpen());
     // A block per teacher, by full name.
     QCOMPARE(texts(report, QStringLiteral("frxDBDataset5FullName1")),
              (QStringList{QStringLiteral("الأستاذ : أمينة"), QStringLiteral("الأستاذ : بشير"),
                           QStringLiteral("الأستاذ : كريم")}));
 
-    m_conn->database().exec(
+    m_school->database().exec(
         QStringLiteral("INSERT INTO Schedule (ExamID, TeacherID, Role) VALUES (3, 2, 'حارس')"));
-    report = prepareReport(*m_conn, ReportKind::Teachers);
+    report = prepareReport(*m_school, ReportKind::Teachers);
     QCOMPARE(texts(report, QStringLiteral("TableCell12")),
              (QStringList{"1", "2", "1", "1", "2"})); // أمينة now has two duties
 }
 
 void tst_Reports::classSchedulesOpenAndCloseTheirTables() {
-    const PreparedReport report = prepareReport(*m_conn, ReportKind::Classes);
-    QVERIFY(!m_conn->ABSTable1->isOpen());
-    QVERIFY(!m_conn->ABSTable2->isOpen());
+    const PreparedReport report = prepareReport(*m_school, ReportKind::Classes);
+    QVERIFY(!m_school->reportSections->isOpen());
+    QVERIFY(!m_school->reportSectionExams->isOpen());
     // The section without exams is left out; the others in the mapping's order.
     QCOMPARE(texts(report, QStringLiteral("frxDBDataset3ClassName")),
              (QStringList{QStringLiteral("أولى - 1"), QStringLiteral("أولى - 2")}));

@@ -3,10 +3,10 @@
 #include "scheduling/FairDistributor.h"
 #include "support/WidgetTyping.h"
 #include "support/WindowFixture.h"
-#include "windows/DBLookupComboBox.h"
-#include "windows/TForm1.h"
-#include "windows/TForm2.h"
-#include "windows/TForm3.h"
+#include "widgets/BoundLookupComboBox.h"
+#include "windows/LevelsWindow.h"
+#include "windows/RoomsWindow.h"
+#include "windows/TeachersWindow.h"
 
 #include <QComboBox>
 #include <QTimer>
@@ -31,7 +31,7 @@ void click(QWidget& window, const char* button) {
     QTest::mouseClick(window.findChild<QToolButton*>(button), Qt::LeftButton);
 }
 
-DataGrid& grid(QWidget& window, const char* name = "SMDBGrid1") {
+DataGrid& grid(QWidget& window, const char* name = "roomsGrid") {
     return *window.findChild<DataGrid*>(name);
 }
 
@@ -57,12 +57,12 @@ private:
 
 void tst_RoomsWindow::savedRoomsReachExamsAndMainGrid() {
     f->seed(QString::fromLatin1(school));
-    ExamTableBuilder(*f->conn, f->ui).populatePapersTable();
-    FairDistributor(*f->conn, f->ui).distributeFairly(7);
+    ExamTableBuilder(*f->school, f->ui).populatePapersTable();
+    FairDistributor(*f->school, f->ui).distributeFairly(7);
     // A rebuild made while the mapping is open behind the window's back.
-    f->conn->database().exec(QStringLiteral("INSERT INTO Fixed_Room_Mapping (ClassName) VALUES "
-                                            "('Z')"));
-    TForm3 form(*f->conn, f->ui);
+    f->school->database().exec(QStringLiteral("INSERT INTO Fixed_Room_Mapping (ClassName) VALUES "
+                                              "('Z')"));
+    RoomsWindow form(*f->school, f->ui);
     QVERIFY(showActive(form));
     DataGrid& rooms = grid(form);
     QCOMPARE(rooms.model()->rowCount(), 4); // read afresh on opening
@@ -74,12 +74,12 @@ void tst_RoomsWindow::savedRoomsReachExamsAndMainGrid() {
     pressKey(Qt::Key_Return);
     typeIntoCell(rooms, 2, 1, QStringLiteral("7")); // left in its editor when Save is clicked
     QCOMPARE(f->rows("SELECT count(*) FROM Papers WHERE sal_n IS NOT NULL"), QStringLiteral("0"));
-    click(form, "SpeedButton5");
+    click(form, "saveButton");
 
     QVERIFY(f->ui.messages.size() == 1); // the rebuild's own message, none from saving
     QCOMPARE(f->rows("SELECT ClassName, sal_n FROM Papers ORDER BY ClassName"),
              QStringLiteral("A -  1,12;A -  2,ب 3;B,7"));
-    Dataset& assignments = *f->conn->ABSQuery1;
+    Dataset& assignments = *f->school->assignments;
     QStringList shownRooms;
     for (int row = 0; row < assignments.recordCount(); ++row)
         shownRooms
@@ -91,9 +91,9 @@ void tst_RoomsWindow::savedRoomsReachExamsAndMainGrid() {
 }
 
 void tst_RoomsWindow::saveWithEmptyMappingStoresNoBlankRow() {
-    TForm3 form(*f->conn, f->ui);
+    RoomsWindow form(*f->school, f->ui);
     QVERIFY(showActive(form));
-    click(form, "SpeedButton5");
+    click(form, "saveButton");
     QCOMPARE(f->rows("SELECT count(*) FROM Fixed_Room_Mapping"), QStringLiteral("0"));
     QVERIFY(f->ui.messages.isEmpty());
     QVERIFY(!form.isVisible());
@@ -101,17 +101,17 @@ void tst_RoomsWindow::saveWithEmptyMappingStoresNoBlankRow() {
 
 void tst_RoomsWindow::closingWithoutSavingCopiesNothing() {
     f->seed(QString::fromLatin1(school));
-    ExamTableBuilder(*f->conn, f->ui).populatePapersTable();
+    ExamTableBuilder(*f->school, f->ui).populatePapersTable();
     QWidget owner;
     QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TForm3*>(QApplication::activeModalWidget());
+        auto* form = qobject_cast<RoomsWindow*>(QApplication::activeModalWidget());
         QVERIFY(form && showActive(*form));
         typeIntoCell(grid(*form), 0, 1, QStringLiteral("12"));
         pressKey(Qt::Key_Down);
         form->close();
     });
-    TForm3::showModal(*f->conn, f->ui, &owner);
-    QVERIFY(owner.findChildren<TForm3*>().isEmpty());
+    RoomsWindow::showModal(*f->school, f->ui, &owner);
+    QVERIFY(owner.findChildren<RoomsWindow*>().isEmpty());
     QCOMPARE(f->rows("SELECT RoomID FROM Fixed_Room_Mapping WHERE ClassName = 'A -  1'"),
              QStringLiteral("12"));
     QCOMPARE(f->rows("SELECT count(*) FROM Papers WHERE sal_n IS NOT NULL"), QStringLiteral("0"));
@@ -119,8 +119,8 @@ void tst_RoomsWindow::closingWithoutSavingCopiesNothing() {
 
 void tst_RoomsWindow::escapeGivesUpTheCellButKeepsTheWindow() {
     f->seed(QString::fromLatin1(school));
-    ExamTableBuilder(*f->conn, f->ui).populatePapersTable();
-    TForm3 form(*f->conn, f->ui);
+    ExamTableBuilder(*f->school, f->ui).populatePapersTable();
+    RoomsWindow form(*f->school, f->ui);
     QVERIFY(showActive(form));
     typeIntoCell(grid(form), 0, 1, QStringLiteral("12"));
     pressKey(Qt::Key_Escape); // gives up the cell
@@ -132,11 +132,11 @@ void tst_RoomsWindow::escapeGivesUpTheCellButKeepsTheWindow() {
 }
 
 void tst_RoomsWindow::layoutAndTexts() {
-    TForm3 form(*f->conn, f->ui);
+    RoomsWindow form(*f->school, f->ui);
     QVERIFY(showActive(form));
     QCOMPARE(form.windowTitle(), QStringLiteral("تخصيص الحجرات"));
     QCOMPARE(form.size(), QSize(645, 602));
-    auto* save = form.findChild<QToolButton*>("SpeedButton5");
+    auto* save = form.findChild<QToolButton*>("saveButton");
     QCOMPARE(save->text(), QStringLiteral("حفظ البيانات"));
     QCOMPARE(save->size(), QSize(195, 59));
     QVERIFY(save->x() < 10); // top left
@@ -151,18 +151,18 @@ void tst_RoomsWindow::layoutAndTexts() {
 
 // A new user types a small school in through the three windows, then distributes.
 void tst_RoomsWindow::smallSchoolFromAnEmptyDatabase() {
-    auto rebuild = [this] { ExamTableBuilder(*f->conn, f->ui).populatePapersTable(); };
+    auto rebuild = [this] { ExamTableBuilder(*f->school, f->ui).populatePapersTable(); };
     {
-        TForm1 levels(*f->conn, f->ui, rebuild);
+        LevelsWindow levels(*f->school, f->ui, rebuild);
         QVERIFY(showActive(levels));
         const QList<std::pair<QString, QString>> levelRows{{QStringLiteral("الأولى"), "2"},
                                                            {QStringLiteral("الثانية"), "1"}};
         for (const auto& [name, sections] : levelRows) {
-            click(levels, "SpeedButton1");
+            click(levels, "addLevelButton");
             typeText(name);
             pressKey(Qt::Key_Tab);
             typeText(sections);
-            click(levels, "SpeedButton3");
+            click(levels, "addTimetableRowButton");
             const QList<std::pair<QString, int>> exams{{QStringLiteral("رياضيات"), 10},
                                                        {QStringLiteral("عربية"), 11}};
             for (const auto& [subject, day] : exams) {
@@ -176,12 +176,12 @@ void tst_RoomsWindow::smallSchoolFromAnEmptyDatabase() {
                 pressKey(Qt::Key_Tab);
             }
         }
-        click(levels, "SpeedButton5");
+        click(levels, "confirmButton");
         QCOMPARE(f->ui.messages.size(), 1);
         QVERIFY2(f->ui.messages[0].contains(QStringLiteral(" 6 ")), qPrintable(f->ui.messages[0]));
     }
     {
-        TForm3 rooms(*f->conn, f->ui);
+        RoomsWindow rooms(*f->school, f->ui);
         QVERIFY(showActive(rooms));
         clickCell(grid(rooms), 0, 1);
         for (const QString& room :
@@ -189,24 +189,24 @@ void tst_RoomsWindow::smallSchoolFromAnEmptyDatabase() {
             typeText(room);
             pressKey(Qt::Key_Down);
         }
-        click(rooms, "SpeedButton5");
+        click(rooms, "saveButton");
     }
     {
-        TForm2 teachers(*f->conn, f->ui);
+        TeachersWindow teachers(*f->school, f->ui);
         QVERIFY(showActive(teachers));
-        auto* subject = teachers.findChild<QComboBox*>("DBLookupComboBox1");
-        auto* day = teachers.findChild<QComboBox*>("ComboBox1");
+        auto* subject = teachers.findChild<QComboBox*>("specialtyBox");
+        auto* day = teachers.findChild<QComboBox*>("dayOffBox");
         day->setCurrentIndex(5);
         for (int i = 0; i < 6; ++i) {
             subject->setCurrentIndex(i % 2);
-            teachers.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("أستاذ %1").arg(i));
-            click(teachers, "SpeedButton1");
+            teachers.findChild<QLineEdit*>("nameEdit")->setText(QStringLiteral("أستاذ %1").arg(i));
+            click(teachers, "addButton");
         }
     }
     QCOMPARE(f->ui.messages.size(), 1);
-    FairDistributor(*f->conn, f->ui).distributeFairly(1);
-    f->conn->ABSQuery1->refresh();
-    QCOMPARE(f->conn->ABSQuery1->recordCount(), 6); // a guard per exam; no reserves asked
+    FairDistributor(*f->school, f->ui).distributeFairly(1);
+    f->school->assignments->refresh();
+    QCOMPARE(f->school->assignments->recordCount(), 6); // a guard per exam; no reserves asked
     QCOMPARE(f->rows("SELECT count(DISTINCT sal_n) FROM Papers"), QStringLiteral("3"));
     QCOMPARE(f->rows("SELECT count(*) FROM Teachers"), QStringLiteral("6"));
     QCOMPARE(f->ui.messages.size(), 1); // no shortage

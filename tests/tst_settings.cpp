@@ -1,14 +1,14 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
-#include "data/Tconn.h"
+#include "data/SchoolData.h"
 #include "support/QueryText.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
-#include "windows/DBLabel.h"
+#include "widgets/BoundLabel.h"
 #include "windows/DatabaseBackup.h"
-#include "windows/TF_info.h"
-#include "windows/TForm4.h"
+#include "windows/RegionGuideWindow.h"
+#include "windows/SettingsWindow.h"
 #include "windows/TabPager.h"
 
 #include <QAbstractButton>
@@ -60,23 +60,23 @@ QString tableCounts(Connection& db) {
     return counts.join(u' ');
 }
 
-QString storedProfile(Tconn& conn) {
+QString storedProfile(SchoolData& school) {
     return test::queryText(
-        conn.database(),
+        school.database(),
         QStringLiteral("SELECT nom_ecol, wilaya, mawsim, fasl, resrv, show_sal, show_jop "
                        "FROM profil"));
 }
 
 struct School {
     test::TestDatabase db;
-    Tconn conn{db.settings};
+    SchoolData school{db.settings};
     test::RecordingInteraction ui;
 
     explicit School(bool withPeriod = true) {
         if (withPeriod) {
-            conn.database().exec(QString::fromUtf8(sampleSchool));
-            for (Dataset* d :
-                 {conn.tblClasses, conn.tblSubject, conn.Teachers, conn.ABSQuery1, conn.Tabsal})
+            school.database().exec(QString::fromUtf8(sampleSchool));
+            for (Dataset* d : {school.levels, school.levelTimetable, school.teachers,
+                               school.assignments, school.roomMapping})
                 d->refresh();
         }
     }
@@ -133,32 +133,33 @@ private slots:
 };
 
 void tst_Settings::layoutAndTexts() {
-    School school;
-    TForm4 form(school.conn, school.ui);
+    School fixture;
+    SettingsWindow form(fixture.school, fixture.ui);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.objectName(), QStringLiteral("Form4"));
+    QCOMPARE(form.objectName(), QStringLiteral("settingsWindow"));
     QCOMPARE(form.windowTitle(), QStringLiteral("البيانات"));
     QCOMPARE(form.size(), QSize(841, 319));
     QCOMPARE(form.minimumSize(), form.maximumSize());
 
-    const QList<std::pair<QString, int>> edits{{QStringLiteral("cxDBTextEdit1"), 433},
-                                               {QStringLiteral("cxDBTextEdit2"), 138},
-                                               {QStringLiteral("cxDBTextEdit3"), 138},
-                                               {QStringLiteral("cxDBTextEdit4"), 73}};
+    const QList<std::pair<QString, int>> edits{{QStringLiteral("schoolNameEdit"), 433},
+                                               {QStringLiteral("placeEdit"), 138},
+                                               {QStringLiteral("yearEdit"), 138},
+                                               {QStringLiteral("reservesEdit"), 73}};
     for (const auto& [name, width] : edits)
         QCOMPARE(child<QLineEdit>(form, name)->width(), width);
-    QCOMPARE(child<QAbstractButton>(form, QStringLiteral("DBCheckBox1"))->text(),
+    QCOMPARE(child<QAbstractButton>(form, QStringLiteral("showRoomBox"))->text(),
              QStringLiteral("طباعة رقم القاعة في الجدول الفردي"));
-    QCOMPARE(child<QAbstractButton>(form, QStringLiteral("DBCheckBox2"))->text(),
+    QCOMPARE(child<QAbstractButton>(form, QStringLiteral("showRoleBox"))->text(),
              QStringLiteral("طباعة رقم وضعية الحراسة في الجدول الفردي"));
-    auto* save = child<QAbstractButton>(form, QStringLiteral("SpeedButton5"));
+    auto* save = child<QAbstractButton>(form, QStringLiteral("saveButton"));
     QCOMPARE(save->text(), QStringLiteral("حفظ البيانات"));
     QCOMPARE(save->size(), QSize(289, 62));
 
     // The maintenance column, from the top, at the left edge.
-    const QStringList column{QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton1"),
-                             QStringLiteral("SpeedButton3")};
+    const QStringList column{QStringLiteral("clearPeriodButton"),
+                             QStringLiteral("clearTeachersButton"),
+                             QStringLiteral("regionGuideButton")};
     const QStringList captions{QStringLiteral("تفريغ المواد المحجوزة"),
                                QStringLiteral("تفريغ جدول الأساتذة"),
                                QStringLiteral("حل مشكل اللغة")};
@@ -196,104 +197,104 @@ void tst_Settings::saveStoresTheOneProfileRow() {
     QFETCH(bool, clickFirstBox);
     QFETCH(QString, stored);
 
-    School school(false);
+    School fixture(false);
     if (emptyTable) {
-        school.conn.database().exec(QStringLiteral("DELETE FROM profil"));
-        school.conn.Tabprofil->refresh();
+        fixture.school.database().exec(QStringLiteral("DELETE FROM profil"));
+        fixture.school.profile->refresh();
     }
-    DBLabel header; // as the main window's header shows the school
-    header.bind(*school.conn.Tabprofil, QStringLiteral("nom_ecol"));
+    BoundLabel header; // as the main window's header shows the school
+    header.bind(*fixture.school.profile, QStringLiteral("nom_ecol"));
     {
-        TForm4 form(school.conn, school.ui);
+        SettingsWindow form(fixture.school, fixture.ui);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        const QStringList edits = {QStringLiteral("cxDBTextEdit1"), QStringLiteral("cxDBTextEdit2"),
-                                   QStringLiteral("cxDBTextEdit3"),
-                                   QStringLiteral("cxDBTextEdit4")};
+        const QStringList edits = {QStringLiteral("schoolNameEdit"), QStringLiteral("placeEdit"),
+                                   QStringLiteral("yearEdit"), QStringLiteral("reservesEdit")};
         for (int i = 0; i < typed.size(); ++i)
             retype(form, edits[i], typed[i]);
         if (clickFirstBox)
-            click(form, QStringLiteral("DBCheckBox1"));
-        click(form, QStringLiteral("SpeedButton5"));
+            click(form, QStringLiteral("showRoomBox"));
+        click(form, QStringLiteral("saveButton"));
         QCOMPARE(form.result(), int(QDialog::Accepted));
     }
-    QCOMPARE(school.ui.messages, QStringList());
-    QCOMPARE(storedProfile(school.conn), stored);
-    QCOMPARE(school.conn.Tabprofil->state(), Dataset::State::Browse);
+    QCOMPARE(fixture.ui.messages, QStringList());
+    QCOMPARE(storedProfile(fixture.school), stored);
+    QCOMPARE(fixture.school.profile->state(), Dataset::State::Browse);
     QCOMPARE(header.text(), typed.value(0));
 
     // Saving again updates the same row.
-    TForm4 again(school.conn, school.ui);
-    retype(again, QStringLiteral("cxDBTextEdit1"), QStringLiteral("Lycee Dib"));
-    click(again, QStringLiteral("SpeedButton5"));
+    SettingsWindow again(fixture.school, fixture.ui);
+    retype(again, QStringLiteral("schoolNameEdit"), QStringLiteral("Lycee Dib"));
+    click(again, QStringLiteral("saveButton"));
     QCOMPARE(again.result(), int(QDialog::Accepted));
-    QCOMPARE(storedProfile(school.conn),
+    QCOMPARE(storedProfile(fixture.school),
              QStringLiteral("Lycee Dib") + stored.mid(stored.indexOf(u',')));
     QCOMPARE(header.text(), QStringLiteral("Lycee Dib"));
 }
 
 void tst_Settings::reservesRefuseText() {
-    School school(false);
-    TForm4 form(school.conn, school.ui);
+    School fixture(false);
+    SettingsWindow form(fixture.school, fixture.ui);
     form.show();
-    retype(form, QStringLiteral("cxDBTextEdit4"), QStringLiteral("abc"));
-    click(form, QStringLiteral("SpeedButton5"));
+    retype(form, QStringLiteral("reservesEdit"), QStringLiteral("abc"));
+    click(form, QStringLiteral("saveButton"));
 
-    QCOMPARE(school.ui.messages.size(), 1);
-    QVERIFY2(school.ui.messages[0].contains(QStringLiteral("abc")),
-             qPrintable(school.ui.messages[0]));
+    QCOMPARE(fixture.ui.messages.size(), 1);
+    QVERIFY2(fixture.ui.messages[0].contains(QStringLiteral("abc")),
+             qPrintable(fixture.ui.messages[0]));
     QVERIFY(form.isVisible());
-    QCOMPARE(storedProfile(school.conn), QStringLiteral(",,,,0,1,1"));
+    QCOMPARE(storedProfile(fixture.school), QStringLiteral(",,,,0,1,1"));
 
-    retype(form, QStringLiteral("cxDBTextEdit4"), QStringLiteral("4"));
-    click(form, QStringLiteral("SpeedButton5"));
+    retype(form, QStringLiteral("reservesEdit"), QStringLiteral("4"));
+    click(form, QStringLiteral("saveButton"));
     QCOMPARE(form.result(), int(QDialog::Accepted));
-    QCOMPARE(storedProfile(school.conn), QStringLiteral(",,,,4,1,1"));
+    QCOMPARE(storedProfile(fixture.school), QStringLiteral(",,,,4,1,1"));
 }
 
 void tst_Settings::closingByFrameDropsUnsavedEdits() {
-    School school(false);
-    TForm4 form(school.conn, school.ui);
+    School fixture(false);
+    SettingsWindow form(fixture.school, fixture.ui);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    retype(form, QStringLiteral("cxDBTextEdit1"), QStringLiteral("Lycee"));
-    QTest::keyClick(child<QLineEdit>(form, QStringLiteral("cxDBTextEdit1")), Qt::Key_Return);
-    click(form, QStringLiteral("DBCheckBox2"));
-    auto* place = child<QLineEdit>(form, QStringLiteral("cxDBTextEdit2"));
+    retype(form, QStringLiteral("schoolNameEdit"), QStringLiteral("Lycee"));
+    QTest::keyClick(child<QLineEdit>(form, QStringLiteral("schoolNameEdit")), Qt::Key_Return);
+    click(form, QStringLiteral("showRoleBox"));
+    auto* place = child<QLineEdit>(form, QStringLiteral("placeEdit"));
     place->setFocus();
     QTest::keyClicks(place, QStringLiteral("Oran")); // still being typed
-    QCOMPARE(school.conn.Tabprofil->state(), Dataset::State::Edit);
+    QCOMPARE(fixture.school.profile->state(), Dataset::State::Edit);
 
     form.close();
     QCoreApplication::processEvents();
 
-    QCOMPARE(school.conn.Tabprofil->state(), Dataset::State::Browse);
-    QCOMPARE(school.conn.Tabprofil->textValue(QStringLiteral("nom_ecol")), QString());
-    QCOMPARE(school.conn.Tabprofil->textValue(QStringLiteral("wilaya")), QString());
-    QVERIFY(school.conn.Tabprofil->boolValue(QStringLiteral("show_jop")));
-    QCOMPARE(storedProfile(school.conn), QStringLiteral(",,,,0,1,1"));
+    QCOMPARE(fixture.school.profile->state(), Dataset::State::Browse);
+    QCOMPARE(fixture.school.profile->textValue(QStringLiteral("nom_ecol")), QString());
+    QCOMPARE(fixture.school.profile->textValue(QStringLiteral("wilaya")), QString());
+    QVERIFY(fixture.school.profile->boolValue(QStringLiteral("show_jop")));
+    QCOMPARE(storedProfile(fixture.school), QStringLiteral(",,,,0,1,1"));
 }
 
 void tst_Settings::guideOpensOverPendingEdits() {
-    School school(false);
-    TForm4 form(school.conn, school.ui);
+    School fixture(false);
+    SettingsWindow form(fixture.school, fixture.ui);
     form.show();
-    retype(form, QStringLiteral("cxDBTextEdit1"), QStringLiteral("Lycee"));
-    QTest::keyClick(child<QLineEdit>(form, QStringLiteral("cxDBTextEdit1")), Qt::Key_Return);
+    retype(form, QStringLiteral("schoolNameEdit"), QStringLiteral("Lycee"));
+    QTest::keyClick(child<QLineEdit>(form, QStringLiteral("schoolNameEdit")), Qt::Key_Return);
 
     bool guideShownModally = false;
     QTimer::singleShot(0, this, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        guideShownModally = qobject_cast<TF_info*>(modal) && modal->parent() == &form;
+        guideShownModally = qobject_cast<RegionGuideWindow*>(modal) && modal->parent() == &form;
         if (modal)
             modal->close();
     });
-    click(form, QStringLiteral("SpeedButton3"));
+    click(form, QStringLiteral("regionGuideButton"));
 
     QVERIFY(guideShownModally);
-    QVERIFY(form.findChildren<TF_info*>().isEmpty()); // destroyed when it closed
-    QCOMPARE(school.conn.Tabprofil->state(), Dataset::State::Edit);
-    QCOMPARE(school.conn.Tabprofil->textValue(QStringLiteral("nom_ecol")), QStringLiteral("Lycee"));
+    QVERIFY(form.findChildren<RegionGuideWindow*>().isEmpty()); // destroyed when it closed
+    QCOMPARE(fixture.school.profile->state(), Dataset::State::Edit);
+    QCOMPARE(fixture.school.profile->textValue(QStringLiteral("nom_ecol")),
+             QStringLiteral("Lycee"));
 }
 
 void tst_Settings::clearing_data() {
@@ -306,24 +307,24 @@ void tst_Settings::clearing_data() {
     const QString untouched = QStringLiteral("Classes=2 Papers_Schedule_Template=3 Papers=2 "
                                              "Fixed_Room_Mapping=2 Teachers=3 Schedule=2");
     QTest::newRow("teachers, Yes")
-        << "SpeedButton1" << QList<bool>{true} << QStringList{teachersQuestion}
+        << "clearTeachersButton" << QList<bool>{true} << QStringList{teachersQuestion}
         << "Classes=2 Papers_Schedule_Template=3 Papers=2 Fixed_Room_Mapping=2 Teachers=0 "
            "Schedule=0"
         << 0;
-    QTest::newRow("teachers, No") << "SpeedButton1" << QList<bool>{false}
+    QTest::newRow("teachers, No") << "clearTeachersButton" << QList<bool>{false}
                                   << QStringList{teachersQuestion} << untouched << 2;
     // The assignments stay stored, but their exam rows are gone, so none is shown.
-    QTest::newRow("subjects, Yes, levels too") << "SpeedButton2" << QList<bool>{true, true}
+    QTest::newRow("subjects, Yes, levels too") << "clearPeriodButton" << QList<bool>{true, true}
                                                << QStringList{subjectsQuestion, levelsQuestion}
                                                << "Classes=0 Papers_Schedule_Template=0 Papers=0 "
                                                   "Fixed_Room_Mapping=0 Teachers=3 Schedule=2"
                                                << 0;
-    QTest::newRow("subjects, Yes, levels kept") << "SpeedButton2" << QList<bool>{true, false}
+    QTest::newRow("subjects, Yes, levels kept") << "clearPeriodButton" << QList<bool>{true, false}
                                                 << QStringList{subjectsQuestion, levelsQuestion}
                                                 << "Classes=2 Papers_Schedule_Template=0 Papers=0 "
                                                    "Fixed_Room_Mapping=0 Teachers=3 Schedule=2"
                                                 << 0;
-    QTest::newRow("subjects, No") << "SpeedButton2" << QList<bool>{false}
+    QTest::newRow("subjects, No") << "clearPeriodButton" << QList<bool>{false}
                                   << QStringList{subjectsQuestion} << untouched << 2;
 }
 
@@ -334,31 +335,31 @@ void tst_Settings::clearing() {
     QFETCH(QString, counts);
     QFETCH(int, assignmentsShown);
 
-    School school;
-    const QString before = tableCounts(school.conn.database());
+    School fixture;
+    const QString before = tableCounts(fixture.school.database());
     for (bool answer : answers)
-        school.ui.answers.enqueue(answer);
-    TForm4 form(school.conn, school.ui);
+        fixture.ui.answers.enqueue(answer);
+    SettingsWindow form(fixture.school, fixture.ui);
     click(form, button);
 
-    QCOMPARE(school.ui.questions, questions);
-    QCOMPARE(school.ui.lastTitle, deletionTitle);
-    QCOMPARE(tableCounts(school.conn.database()), counts);
+    QCOMPARE(fixture.ui.questions, questions);
+    QCOMPARE(fixture.ui.lastTitle, deletionTitle);
+    QCOMPARE(tableCounts(fixture.school.database()), counts);
     // The datasets behind the windows and the main grid were read again.
-    Tconn& conn = school.conn;
-    QCOMPARE(conn.ABSQuery1->recordCount(), assignmentsShown);
-    QCOMPARE(QStringLiteral("Classes=%1").arg(conn.tblClasses->recordCount()),
+    SchoolData& school = fixture.school;
+    QCOMPARE(school.assignments->recordCount(), assignmentsShown);
+    QCOMPARE(QStringLiteral("Classes=%1").arg(school.levels->recordCount()),
              counts.section(u' ', 0, 0));
-    QCOMPARE(QStringLiteral("Fixed_Room_Mapping=%1").arg(conn.Tabsal->recordCount()),
+    QCOMPARE(QStringLiteral("Fixed_Room_Mapping=%1").arg(school.roomMapping->recordCount()),
              counts.section(u' ', 3, 3));
-    QCOMPARE(QStringLiteral("Teachers=%1").arg(conn.Teachers->recordCount()),
+    QCOMPARE(QStringLiteral("Teachers=%1").arg(school.teachers->recordCount()),
              counts.section(u' ', 4, 4));
     if (counts.contains(QStringLiteral("Papers_Schedule_Template=0")))
-        QCOMPARE(conn.tblSubject->recordCount(), 0);
+        QCOMPARE(school.levelTimetable->recordCount(), 0);
 
-    const QDir backups(backup::folderFor(school.db.path()));
+    const QDir backups(backup::folderFor(fixture.db.path()));
     if (!answers.first()) {
-        QCOMPARE(school.ui.messages, QStringList{cancelled});
+        QCOMPARE(fixture.ui.messages, QStringList{cancelled});
         QVERIFY(!backups.exists());
         return;
     }
@@ -366,9 +367,9 @@ void tst_Settings::clearing() {
     const QStringList copies = backups.entryList(QDir::Files);
     QCOMPARE(copies.size(), 1);
     const QString copy = backups.filePath(copies[0]);
-    QCOMPARE(school.ui.messages, QStringList{backupMessage.arg(QDir::toNativeSeparators(copy))});
+    QCOMPARE(fixture.ui.messages, QStringList{backupMessage.arg(QDir::toNativeSeparators(copy))});
     Connection reopened;
-    reopened.open(copy, school.db.settings.key);
+    reopened.open(copy, fixture.db.settings.key);
     QCOMPARE(tableCounts(reopened), before);
     reopened.close();
     QVERIFY_THROWS_EXCEPTION(DatabaseError, reopened.open(copy, QStringLiteral("0000")));
@@ -378,9 +379,9 @@ void tst_Settings::failedClearingChangesNothing_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("blockedTable"); // emptied last by that action
 
-    QTest::newRow("teachers") << "SpeedButton1"
+    QTest::newRow("teachers") << "clearTeachersButton"
                               << "Schedule";
-    QTest::newRow("subjects") << "SpeedButton2"
+    QTest::newRow("subjects") << "clearPeriodButton"
                               << "Fixed_Room_Mapping";
 }
 
@@ -388,28 +389,28 @@ void tst_Settings::failedClearingChangesNothing() {
     QFETCH(QString, button);
     QFETCH(QString, blockedTable);
 
-    School school;
-    school.conn.database().exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON %1 "
-                                               "BEGIN SELECT RAISE(ABORT, 'blocked'); END")
-                                    .arg(blockedTable));
-    const QString before = tableCounts(school.conn.database());
-    school.ui.answers << true << true;
-    TForm4 form(school.conn, school.ui);
+    School fixture;
+    fixture.school.database().exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON %1 "
+                                                  "BEGIN SELECT RAISE(ABORT, 'blocked'); END")
+                                       .arg(blockedTable));
+    const QString before = tableCounts(fixture.school.database());
+    fixture.ui.answers << true << true;
+    SettingsWindow form(fixture.school, fixture.ui);
     click(form, button);
 
-    QCOMPARE(school.ui.questions.size(), 1);
-    QCOMPARE(school.ui.messages, QStringList{QStringLiteral("blocked")});
-    QCOMPARE(tableCounts(school.conn.database()), before);
-    QCOMPARE(school.conn.ABSQuery1->recordCount(), 2);
+    QCOMPARE(fixture.ui.questions.size(), 1);
+    QCOMPARE(fixture.ui.messages, QStringList{QStringLiteral("blocked")});
+    QCOMPARE(tableCounts(fixture.school.database()), before);
+    QCOMPARE(fixture.school.assignments->recordCount(), 2);
 }
 
 void tst_Settings::backupKeepsTheNewestCopies() {
-    School school(false);
+    School fixture(false);
     QStringList made;
     for (int i = 0; i < backup::keptCopies + 2; ++i)
-        made << backup::keepCopy(school.conn.database());
+        made << backup::keepCopy(fixture.school.database());
 
-    const QDir backups(backup::folderFor(school.db.path()));
+    const QDir backups(backup::folderFor(fixture.db.path()));
     QStringList kept;
     for (const QString& name : backups.entryList(QDir::Files, QDir::Name))
         kept << backups.filePath(name);
@@ -417,8 +418,8 @@ void tst_Settings::backupKeepsTheNewestCopies() {
 }
 
 void tst_Settings::guideOpensOnLanguagePageAtStepOne() {
-    TF_info guide(nullptr, [] {});
-    QCOMPARE(guide.objectName(), QStringLiteral("F_info"));
+    RegionGuideWindow guide(nullptr, [] {});
+    QCOMPARE(guide.objectName(), QStringLiteral("regionGuideWindow"));
     QCOMPARE(guide.size(), QSize(923, 652));
     QCOMPARE(guide.windowTitle(), QStringLiteral("حل مشكل اللغة و الفاصلة"));
     auto* pager = child<TabPager>(guide, QStringLiteral("pager"));
@@ -435,8 +436,8 @@ void tst_Settings::guideOpensOnLanguagePageAtStepOne() {
             shown << label->objectName();
     }
     shown.sort();
-    QCOMPARE(shown, (QStringList{"Image1", "Image4", "Image6"}));
-    for (const char* name : {"RadioButton1", "RadioButton4", "RadioButton6"})
+    QCOMPARE(shown, (QStringList{"stepPicture1", "stepPicture4", "stepPicture6"}));
+    for (const char* name : {"step1", "step4", "step6"})
         QVERIFY(child<QRadioButton>(guide, QString::fromLatin1(name))->isChecked());
 }
 
@@ -444,22 +445,25 @@ void tst_Settings::guideStepShowsItsPictureAndCaptions_data() {
     QTest::addColumn<QStringList>("clicked");
     QTest::addColumn<QStringList>("shown"); // of the page of the last radio button clicked
 
-    QTest::newRow("language 02") << QStringList{"RadioButton2"} << QStringList{"Image2", "Label1"};
-    QTest::newRow("language 03") << QStringList{"RadioButton3"} << QStringList{"Image3", "Label2"};
+    QTest::newRow("language 02") << QStringList{"step2"}
+                                 << QStringList{"stepPicture2", "stepCaption1"};
+    QTest::newRow("language 03") << QStringList{"step3"}
+                                 << QStringList{"stepPicture3", "stepCaption2"};
     QTest::newRow("language 02 then 01")
-        << QStringList{"RadioButton2", "RadioButton1"} << QStringList{"Image1"};
-    QTest::newRow("decimal 02") << QStringList{"RadioButton5"} << QStringList{"Image5", "Label3"};
-    QTest::newRow("date 02") << QStringList{"RadioButton7"}
-                             << QStringList{"Image7", "Label4", "Label5"};
+        << QStringList{"step2", "step1"} << QStringList{"stepPicture1"};
+    QTest::newRow("decimal 02") << QStringList{"step5"}
+                                << QStringList{"stepPicture5", "stepCaption3"};
+    QTest::newRow("date 02") << QStringList{"step7"}
+                             << QStringList{"stepPicture7", "stepCaption4", "stepCaption5"};
     QTest::newRow("date 02 then 01")
-        << QStringList{"RadioButton7", "RadioButton6"} << QStringList{"Image6"};
+        << QStringList{"step7", "step6"} << QStringList{"stepPicture6"};
 }
 
 void tst_Settings::guideStepShowsItsPictureAndCaptions() {
     QFETCH(QStringList, clicked);
     QFETCH(QStringList, shown);
 
-    TF_info guide(nullptr, [] {});
+    RegionGuideWindow guide(nullptr, [] {});
     for (const QString& name : clicked)
         click(guide, name);
 
@@ -470,32 +474,34 @@ void tst_Settings::guideStepShowsItsPictureAndCaptions() {
             actual << label->objectName();
     }
     actual.sort();
+    shown.sort();
     QCOMPARE(actual, shown);
 }
 
 void tst_Settings::guidePagesRememberTheirStep() {
-    TF_info guide(nullptr, [] {});
+    RegionGuideWindow guide(nullptr, [] {});
     guide.show();
     auto* pager = child<TabPager>(guide, QStringLiteral("pager"));
-    click(guide, QStringLiteral("RadioButton2"));
+    click(guide, QStringLiteral("step2"));
     pager->setCurrentIndex(0);
-    click(guide, QStringLiteral("RadioButton7"));
+    click(guide, QStringLiteral("step7"));
     pager->setCurrentIndex(1);
     pager->setCurrentIndex(2);
 
-    QVERIFY(child<QRadioButton>(guide, QStringLiteral("RadioButton2"))->isChecked());
-    QVERIFY(child<QLabel>(guide, QStringLiteral("Image2"))->isVisible());
-    QVERIFY(child<QLabel>(guide, QStringLiteral("Label1"))->isVisible());
-    QVERIFY(child<QRadioButton>(guide, QStringLiteral("RadioButton7"))->isChecked());
-    QVERIFY(child<QLabel>(guide, QStringLiteral("Image6"))->isHidden());
-    QVERIFY(!child<QLabel>(guide, QStringLiteral("Image7"))->isHidden());
-    QVERIFY(child<QRadioButton>(guide, QStringLiteral("RadioButton4"))->isChecked());
+    QVERIFY(child<QRadioButton>(guide, QStringLiteral("step2"))->isChecked());
+    QVERIFY(child<QLabel>(guide, QStringLiteral("stepPicture2"))->isVisible());
+    QVERIFY(child<QLabel>(guide, QStringLiteral("stepCaption1"))->isVisible());
+    QVERIFY(child<QRadioButton>(guide, QStringLiteral("step7"))->isChecked());
+    QVERIFY(child<QLabel>(guide, QStringLiteral("stepPicture6"))->isHidden());
+    QVERIFY(!child<QLabel>(guide, QStringLiteral("stepPicture7"))->isHidden());
+    QVERIFY(child<QRadioButton>(guide, QStringLiteral("step4"))->isChecked());
 }
 
 void tst_Settings::guideButtonsOpenRegionSettings() {
     int opened = 0;
-    TF_info guide(nullptr, [&opened] { ++opened; });
-    for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton1"}) {
+    RegionGuideWindow guide(nullptr, [&opened] { ++opened; });
+    for (const char* name : {"openSettingsButton1", "openSettingsButton2", "openSettingsButton3",
+                             "openSettingsButton1"}) {
         const int before = opened;
         auto* button = child<QAbstractButton>(guide, QString::fromLatin1(name));
         QCOMPARE(button->text(), QStringLiteral("فتح الاعدادات"));

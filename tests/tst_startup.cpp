@@ -17,7 +17,7 @@ namespace {
 
 // Gives the profile table of a new database only the option fields named.
 void makeProfileWith(const DatabaseSettings& settings, const QString& optionFields) {
-    { Tconn conn(settings); } // a complete new database
+    { SchoolData school(settings); } // a complete new database
     Connection db;
     db.open(settings.file, settings.key);
     db.exec(QStringLiteral("DROP TABLE profil; CREATE TABLE profil (nom_ecol TEXT, wilaya TEXT, "
@@ -38,10 +38,10 @@ struct RepairClick {
     test::RecordingInteraction interaction;
     int restarts = 0;
 
-    explicit RepairClick(TForm5& form) {
+    explicit RepairClick(RepairWindow& form) {
         form.setInteraction(interaction);
         form.setRestart([this] { ++restarts; });
-        form.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
+        form.findChild<QToolButton*>(QStringLiteral("repairButton"))->click();
     }
 };
 
@@ -67,10 +67,10 @@ void tst_Startup::firstRunOpensMainWindowOnNewDatabase() {
 
     QVERIFY(!program.isFallback());
     QVERIFY(QFile::exists(db.path()));
-    QVERIFY(program.conn);
-    QCOMPARE(program.MainForm->objectName(), QStringLiteral("MainForm"));
-    QCOMPARE(program.Form5->objectName(), QStringLiteral("Form5"));
-    QVERIFY(!program.Form5->isVisible()); // exists, holds its connection, never shown
+    QVERIFY(program.school);
+    QCOMPARE(program.mainWindow->objectName(), QStringLiteral("mainWindow"));
+    QCOMPARE(program.repairWindow->objectName(), QStringLiteral("repairWindow"));
+    QVERIFY(!program.repairWindow->isVisible()); // exists, holds its connection, never shown
 }
 
 void tst_Startup::missingOptionFieldsStartRepairWindowOnly() {
@@ -79,14 +79,14 @@ void tst_Startup::missingOptionFieldsStartRepairWindowOnly() {
     {
         StartedProgram program = startProgram(db.settings);
         QVERIFY(program.isFallback());
-        QVERIFY(!program.conn);
-        QVERIFY(program.Form5);
+        QVERIFY(!program.school);
+        QVERIFY(program.repairWindow);
 
-        RepairClick click(*program.Form5);
+        RepairClick click(*program.repairWindow);
         QVERIFY2(click.interaction.messages.isEmpty(),
                  qPrintable(click.interaction.messages.join('\n')));
         QCOMPARE(click.restarts, 1);
-        QCOMPARE(program.Form5->result(), int(QDialog::Accepted));
+        QCOMPARE(program.repairWindow->result(), int(QDialog::Accepted));
     }
     const QStringList fields = profileFields(db.settings);
     QVERIFY(fields.contains(QStringLiteral("show_sal")));
@@ -95,14 +95,14 @@ void tst_Startup::missingOptionFieldsStartRepairWindowOnly() {
     // The restarted program opens the repaired file normally; both options are on.
     StartedProgram restarted = startProgram(db.settings);
     QVERIFY(!restarted.isFallback());
-    QVERIFY(restarted.conn->Tabprofil->boolValue(QStringLiteral("show_sal")));
-    QVERIFY(restarted.conn->Tabprofil->boolValue(QStringLiteral("show_jop")));
+    QVERIFY(restarted.school->profile->boolValue(QStringLiteral("show_sal")));
+    QVERIFY(restarted.school->profile->boolValue(QStringLiteral("show_jop")));
 }
 
 void tst_Startup::repairOnRepairedFileReportsError() {
     test::TestDatabase db;
     makeProfileWith(db.settings, {});
-    TForm5 form(db.settings);
+    RepairWindow form(db.settings);
     form.show();
     { RepairClick first(form); }
 
@@ -117,7 +117,7 @@ void tst_Startup::failedRepairChangesNothing() {
     // The first field goes in, the second fails: the file keeps its former fields.
     test::TestDatabase db;
     makeProfileWith(db.settings, QStringLiteral(", show_jop BOOLEAN"));
-    TForm5 form(db.settings);
+    RepairWindow form(db.settings);
     form.show();
     RepairClick click(form);
 
@@ -139,7 +139,7 @@ void tst_Startup::unreadableFileEndsStartUp() {
     if (content.isEmpty()) {
         DatabaseSettings other = db.settings;
         other.key = QStringLiteral("1111");
-        Tconn made(other);
+        SchoolData made(other);
     } else {
         QFile file(db.path());
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,8 +1,8 @@
 #include "scheduling/Weekdays.h"
 #include "support/WidgetTyping.h"
 #include "support/WindowFixture.h"
-#include "windows/DBLookupComboBox.h"
-#include "windows/TForm2.h"
+#include "widgets/BoundLookupComboBox.h"
+#include "windows/TeachersWindow.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -55,11 +55,11 @@ private:
     void click(const char* button) {
         QTest::mouseClick(child<QToolButton>(button), Qt::LeftButton);
     }
-    QString counter() { return child<QLabel>("Label4")->text(); }
+    QString counter() { return child<QLabel>("teacherCount")->text(); }
     void choose(QComboBox* box, const QString& text) { box->setCurrentIndex(box->findText(text)); }
 
     std::unique_ptr<WindowFixture> f;
-    std::unique_ptr<TForm2> form;
+    std::unique_ptr<TeachersWindow> form;
 };
 
 void tst_TeachersWindow::cleanup() {
@@ -68,7 +68,7 @@ void tst_TeachersWindow::cleanup() {
 }
 
 void tst_TeachersWindow::open() {
-    form = std::make_unique<TForm2>(*f->conn, f->ui);
+    form = std::make_unique<TeachersWindow>(*f->school, f->ui);
     QVERIFY(showActive(*form));
 }
 
@@ -76,15 +76,15 @@ void tst_TeachersWindow::openingListsSubjectsAndDays() {
     f->seed(QString::fromUtf8(timetable));
     open();
     const QStringList subjects{QStringLiteral("رياضيات"), QStringLiteral("فيزياء")};
-    auto* lookup = child<DBLookupComboBox>("DBLookupComboBox1");
+    auto* lookup = child<BoundLookupComboBox>("specialtyBox");
     QCOMPARE(items(*lookup), subjects);
     QCOMPARE(lookup->text(), QString());
-    auto* days = child<QComboBox>("ComboBox1");
+    auto* days = child<QComboBox>("dayOffBox");
     QCOMPARE(items(*days), weekdayNames());
     QCOMPARE(days->currentIndex(), -1);
     QVERIFY(!days->isEditable());
     QCOMPARE(days->maxVisibleItems(), 10);
-    auto& grid = *child<DataGrid>("SMDBGrid1");
+    auto& grid = *child<DataGrid>("teachersGrid");
     QCOMPARE(grid.datasetModel()->column(1).pickList, subjects);
     QCOMPARE(grid.datasetModel()->column(2).pickList, weekdayNames());
     QCOMPARE(counter(), QStringLiteral("2"));
@@ -95,13 +95,13 @@ void tst_TeachersWindow::reopeningListsNewSubjectsOnce() {
     f->seed(QString::fromUtf8(timetable));
     open();
     form.reset();
-    f->conn->database().exec(
+    f->school->database().exec(
         QStringLiteral("INSERT INTO Papers_Schedule_Template (SubjectName) VALUES ('علوم')"));
     open(); // the query runs afresh: the new subject, and every subject once
     const QStringList subjects{QStringLiteral("رياضيات"), QStringLiteral("فيزياء"),
                                QStringLiteral("علوم")};
-    QCOMPARE(items(*child<DBLookupComboBox>("DBLookupComboBox1")), subjects);
-    QCOMPARE(child<DataGrid>("SMDBGrid1")->datasetModel()->column(1).pickList, subjects);
+    QCOMPARE(items(*child<BoundLookupComboBox>("specialtyBox")), subjects);
+    QCOMPARE(child<DataGrid>("teachersGrid")->datasetModel()->column(1).pickList, subjects);
 }
 
 void tst_TeachersWindow::entryChecksInOrder_data() {
@@ -127,11 +127,11 @@ void tst_TeachersWindow::entryChecksInOrder() {
     f->seed(QString::fromUtf8(timetable));
     open();
     if (subject)
-        choose(child<QComboBox>("DBLookupComboBox1"), QStringLiteral("فيزياء"));
-    child<QLineEdit>("Edit1")->setText(name);
+        choose(child<QComboBox>("specialtyBox"), QStringLiteral("فيزياء"));
+    child<QLineEdit>("nameEdit")->setText(name);
     if (day)
-        choose(child<QComboBox>("ComboBox1"), QStringLiteral("الخميس"));
-    click("SpeedButton1");
+        choose(child<QComboBox>("dayOffBox"), QStringLiteral("الخميس"));
+    click("addButton");
     QCOMPARE(f->ui.messages, QStringList{message});
     QCOMPARE(f->rows("SELECT count(*) FROM Teachers"), QStringLiteral("2"));
     QCOMPARE(counter(), QStringLiteral("2"));
@@ -140,17 +140,17 @@ void tst_TeachersWindow::entryChecksInOrder() {
 void tst_TeachersWindow::addKeepsSpecialtyAndDay() {
     f->seed(QString::fromUtf8(timetable));
     open();
-    choose(child<QComboBox>("DBLookupComboBox1"), QStringLiteral("فيزياء"));
-    choose(child<QComboBox>("ComboBox1"), QStringLiteral("الخميس"));
-    auto* name = child<QLineEdit>("Edit1");
+    choose(child<QComboBox>("specialtyBox"), QStringLiteral("فيزياء"));
+    choose(child<QComboBox>("dayOffBox"), QStringLiteral("الخميس"));
+    auto* name = child<QLineEdit>("nameEdit");
     for (const QString& typed : {QStringLiteral("كريم بن علي"), QStringLiteral("ليلى")}) {
         name->setFocus();
         typeText(typed);
-        click("SpeedButton1");
+        click("addButton");
         QCOMPARE(name->text(), QString());
     }
-    QCOMPARE(child<DBLookupComboBox>("DBLookupComboBox1")->text(), QStringLiteral("فيزياء"));
-    QCOMPARE(child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("الخميس"));
+    QCOMPARE(child<BoundLookupComboBox>("specialtyBox")->text(), QStringLiteral("فيزياء"));
+    QCOMPARE(child<QComboBox>("dayOffBox")->currentText(), QStringLiteral("الخميس"));
     QCOMPARE(counter(), QStringLiteral("4"));
     QCOMPARE(f->rows("SELECT FullName, Specialty, DayOff FROM Teachers WHERE TeacherID > 2"),
              QStringLiteral("كريم بن علي,فيزياء,الخميس;ليلى,فيزياء,الخميس"));
@@ -160,11 +160,11 @@ void tst_TeachersWindow::addKeepsSpecialtyAndDay() {
 void tst_TeachersWindow::duplicateNameRefused() {
     f->seed(QString::fromUtf8(timetable));
     open();
-    choose(child<QComboBox>("DBLookupComboBox1"), QStringLiteral("رياضيات"));
-    choose(child<QComboBox>("ComboBox1"), QStringLiteral("الأحد"));
-    auto* name = child<QLineEdit>("Edit1");
+    choose(child<QComboBox>("specialtyBox"), QStringLiteral("رياضيات"));
+    choose(child<QComboBox>("dayOffBox"), QStringLiteral("الأحد"));
+    auto* name = child<QLineEdit>("nameEdit");
     name->setText(QStringLiteral("سعاد"));
-    click("SpeedButton1");
+    click("addButton");
     QCOMPARE(f->ui.messages.size(), 1);
     const QString& message = f->ui.messages[0];
     QVERIFY2(message.contains(QStringLiteral("سعاد")) && message.contains(QStringLiteral("موجودة")),
@@ -174,9 +174,9 @@ void tst_TeachersWindow::duplicateNameRefused() {
     QCOMPARE(f->rows("SELECT count(*) FROM Teachers"), QStringLiteral("2"));
 
     // Nothing refused stays behind: the corrected name goes in at the next click.
-    QCOMPARE(child<DataGrid>("SMDBGrid1")->model()->rowCount(), 2);
+    QCOMPARE(child<DataGrid>("teachersGrid")->model()->rowCount(), 2);
     name->setText(QStringLiteral("سعاد 2"));
-    click("SpeedButton1");
+    click("addButton");
     QCOMPARE(f->ui.messages.size(), 1);
     QCOMPARE(counter(), QStringLiteral("3"));
 }
@@ -194,9 +194,9 @@ void tst_TeachersWindow::deleteTeacher() {
         f->seed(QString::fromUtf8(timetable));
     open();
     if (seeded)
-        clickCell(*child<DataGrid>("SMDBGrid1"), 1, 0);
+        clickCell(*child<DataGrid>("teachersGrid"), 1, 0);
     f->ui.answers.enqueue(answer);
-    click("SpeedButton2");
+    click("deleteButton");
     f->verifyDeletionAsked(QStringLiteral("تريد حذف الاستاذ المحدد"), messages);
     QCOMPARE(f->rows("SELECT FullName FROM Teachers ORDER BY TeacherID"), left);
     QCOMPARE(counter(), QString::number(left.isEmpty() ? 0 : left.count(';') + 1));
@@ -206,19 +206,19 @@ void tst_TeachersWindow::layoutAndTexts() {
     open();
     QCOMPARE(form->windowTitle(), QStringLiteral("الأساتذة"));
     QCOMPARE(form->size(), QSize(807, 674));
-    QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("اسم الاستاذ"));
-    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("التخصص"));
-    QCOMPARE(child<QLabel>("Label3")->text(), QStringLiteral("يوم الراحة"));
-    QCOMPARE(child<QLabel>("Label2")->font().pixelSize(), 21);
-    QCOMPARE(child<QLineEdit>("Edit1")->width(), 234);
-    QCOMPARE(child<QLineEdit>("Edit1")->maxLength(), 100);
-    QCOMPARE(child<QComboBox>("DBLookupComboBox1")->width(), 231);
-    QCOMPARE(child<QComboBox>("ComboBox1")->width(), 143);
-    QCOMPARE(child<QLabel>("Label4")->width(), 91);
-    QCOMPARE(child<QToolButton>("SpeedButton1")->size(), QSize(44, 40));
-    QCOMPARE(child<QToolButton>("SpeedButton2")->size(), QSize(44, 40));
+    QCOMPARE(child<QLabel>("nameLabel")->text(), QStringLiteral("اسم الاستاذ"));
+    QCOMPARE(child<QLabel>("specialtyLabel")->text(), QStringLiteral("التخصص"));
+    QCOMPARE(child<QLabel>("dayOffLabel")->text(), QStringLiteral("يوم الراحة"));
+    QCOMPARE(child<QLabel>("nameLabel")->font().pixelSize(), 21);
+    QCOMPARE(child<QLineEdit>("nameEdit")->width(), 234);
+    QCOMPARE(child<QLineEdit>("nameEdit")->maxLength(), 100);
+    QCOMPARE(child<QComboBox>("specialtyBox")->width(), 231);
+    QCOMPARE(child<QComboBox>("dayOffBox")->width(), 143);
+    QCOMPARE(child<QLabel>("teacherCount")->width(), 91);
+    QCOMPARE(child<QToolButton>("addButton")->size(), QSize(44, 40));
+    QCOMPARE(child<QToolButton>("deleteButton")->size(), QSize(44, 40));
 
-    auto& grid = *child<DataGrid>("SMDBGrid1");
+    auto& grid = *child<DataGrid>("teachersGrid");
     QCOMPARE(grid.size(), QSize(807, 553));
     QCOMPARE(grid.verticalHeader()->defaultSectionSize(), 26);
     QCOMPARE(grid.columnWidth(0), 319);
@@ -226,7 +226,7 @@ void tst_TeachersWindow::layoutAndTexts() {
     QCOMPARE(grid.columnWidth(2), 149);
     QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("اللقب و الاسم"));
-    auto* hint = child<QLabel>("Panel1");
+    auto* hint = child<QLabel>("specialtyHint");
     QCOMPARE(hint->height(), 41);
     QCOMPARE(hint->geometry().bottom(), form->height() - 1);
     QCOMPARE(hint->text(),
@@ -235,10 +235,10 @@ void tst_TeachersWindow::layoutAndTexts() {
 
     // Right to left: name first at the right, the buttons after the day-off choice.
     auto x = [this](QWidget* w) { return w->mapTo(form.get(), QPoint()).x(); };
-    QVERIFY(x(child<QLineEdit>("Edit1")) > x(child<QComboBox>("DBLookupComboBox1")));
-    QVERIFY(x(child<QComboBox>("DBLookupComboBox1")) > x(child<QComboBox>("ComboBox1")));
-    QVERIFY(x(child<QComboBox>("ComboBox1")) > x(child<QToolButton>("SpeedButton1")));
-    QVERIFY(x(child<QToolButton>("SpeedButton1")) > x(child<QToolButton>("SpeedButton2")));
+    QVERIFY(x(child<QLineEdit>("nameEdit")) > x(child<QComboBox>("specialtyBox")));
+    QVERIFY(x(child<QComboBox>("specialtyBox")) > x(child<QComboBox>("dayOffBox")));
+    QVERIFY(x(child<QComboBox>("dayOffBox")) > x(child<QToolButton>("addButton")));
+    QVERIFY(x(child<QToolButton>("addButton")) > x(child<QToolButton>("deleteButton")));
 }
 
 void tst_TeachersWindow::showModalClosesTheSubjectQuery() {
@@ -250,10 +250,10 @@ void tst_TeachersWindow::showModalClosesTheSubjectQuery() {
         if (modal)
             modal->close();
     });
-    TForm2::showModal(*f->conn, f->ui, &owner);
-    QCOMPARE(shown, QStringLiteral("Form2"));
-    QVERIFY(owner.findChildren<TForm2*>().isEmpty());
-    QVERIFY(!f->conn->QSubject->isOpen());
+    TeachersWindow::showModal(*f->school, f->ui, &owner);
+    QCOMPARE(shown, QStringLiteral("teachersWindow"));
+    QVERIFY(owner.findChildren<TeachersWindow*>().isEmpty());
+    QVERIFY(!f->school->subjects->isOpen());
 }
 
 QTEST_MAIN(tst_TeachersWindow)

@@ -1,5 +1,5 @@
-hirasa_add_test(tst_datagrid LIBS hirasa_windows)
-hirasa_add_test(tst_datacontrols LIBS hirasa_windows)
+hirasa_add_test(tst_datagrid LIBS hirasa_widgets)
+hirasa_add_test(tst_datacontrols LIBS hirasa_widgets)
 hirasa_add_test(tst_levelswindow LIBS hirasa_windows)
 hirasa_add_test(tst_teacherswindow LIBS hirasa_windows)
 hirasa_add_test(tst_roomswindow LIBS hirasa_windows)

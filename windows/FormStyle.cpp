@@ -1,6 +1,6 @@
 #include "windows/FormStyle.h"
 
-#include "windows/Fonts.h"
+#include "widgets/Fonts.h"
 #include "windows/Icons.h"
 
 #include <QDialog>

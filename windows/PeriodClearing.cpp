@@ -2,8 +2,8 @@
 
 #include "data/Dataset.h"
 #include "data/Interaction.h"
+#include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
-#include "data/Tconn.h"
 #include "data/Transaction.h"
 #include "windows/DatabaseBackup.h"
 
@@ -11,20 +11,20 @@
 
 namespace hirasa {
 
-PeriodClearing::PeriodClearing(Tconn& conn, Interaction& interaction)
-    : m_conn(conn)
+PeriodClearing::PeriodClearing(SchoolData& school, Interaction& interaction)
+    : m_school(school)
     , m_interaction(interaction) {}
 
 void PeriodClearing::clearTeachers() {
     if (!confirm(QStringLiteral("سيتم تفريغ جدول الاساتذة و الحراسة المنجزة")))
         return;
     const QString copy = keepCopy();
-    Transaction transaction(m_conn.database());
+    Transaction transaction(m_school.database());
     execute(sql::clearTeachers);
     execute(sql::clearAssignments);
     transaction.commit();
-    m_conn.Teachers->refresh();
-    m_conn.ABSQuery1->refresh();
+    m_school.teachers->refresh();
+    m_school.assignments->refresh();
     m_interaction.inform(
         QStringLiteral("تم حفظ نسخة من قاعدة البيانات قبل التفريغ في:\n%1").arg(copy));
 }
@@ -33,7 +33,7 @@ void PeriodClearing::clearSubjects() {
     if (!confirm(QStringLiteral("سيتم تفريغ جدول المواد المسجلة")))
         return;
     const QString copy = keepCopy();
-    Transaction transaction(m_conn.database());
+    Transaction transaction(m_school.database());
     execute(sql::clearTimetable);
     execute(sql::clearExams);
     execute(sql::clearRoomMapping);
@@ -41,10 +41,10 @@ void PeriodClearing::clearSubjects() {
                               QStringLiteral("هل تريد مسح جدول الاقسام ايضا")))
         execute(sql::clearLevels);
     transaction.commit();
-    m_conn.tblSubject->refresh();
-    m_conn.Tabsal->refresh();
-    m_conn.tblClasses->refresh();
-    m_conn.ABSQuery1->refresh();
+    m_school.levelTimetable->refresh();
+    m_school.roomMapping->refresh();
+    m_school.levels->refresh();
+    m_school.assignments->refresh();
     m_interaction.inform(
         QStringLiteral("تم حفظ نسخة من قاعدة البيانات قبل التفريغ في:\n%1").arg(copy));
 }
@@ -57,11 +57,11 @@ bool PeriodClearing::confirm(const QString& question) {
 }
 
 QString PeriodClearing::keepCopy() {
-    return QDir::toNativeSeparators(backup::keepCopy(m_conn.database()));
+    return QDir::toNativeSeparators(backup::keepCopy(m_school.database()));
 }
 
 void PeriodClearing::execute(const char* statement) {
-    UpdateQuery& query = m_conn.QryUpdate;
+    UpdateQuery& query = m_school.updateQuery;
     query.close();
     query.clear();
     query.setSql(QString::fromUtf8(statement));

@@ -5,7 +5,7 @@
 namespace hirasa {
 
 class Interaction;
-class Tconn;
+class SchoolData;
 
 // The two maintenance actions that empty tables for a new examination period. Each asks first;
 // on Yes it keeps a copy of the database file, empties its tables in one transaction (all or
@@ -13,7 +13,7 @@ class Tconn;
 // where the copy is.
 class PeriodClearing {
 public:
-    PeriodClearing(Tconn& conn, Interaction& interaction);
+    PeriodClearing(SchoolData& school, Interaction& interaction);
 
     // The teachers and their assignments.
     void clearTeachers();
@@ -25,7 +25,7 @@ private:
     QString keepCopy();
     void execute(const char* statement);
 
-    Tconn& m_conn;
+    SchoolData& m_school;
     Interaction& m_interaction;
 };
 

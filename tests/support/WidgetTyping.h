@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/DataGrid.h"
+#include "widgets/DataGrid.h"
 
 #include <QApplication>
 #include <QComboBox>

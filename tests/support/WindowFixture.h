@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
-#include "data/Tconn.h"
+#include "data/SchoolData.h"
 #include "support/QueryText.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
@@ -15,19 +15,19 @@ namespace hirasa::test {
 // windows and data-aware controls.
 struct WindowFixture {
     TestDatabase db;
-    std::unique_ptr<Tconn> conn = std::make_unique<Tconn>(db.settings);
+    std::unique_ptr<SchoolData> school = std::make_unique<SchoolData>(db.settings);
     RecordingInteraction ui;
 
     // Runs SQL of the test's own (seed rows) and reads the standing datasets again.
     void seed(const QString& sql) {
-        conn->database().exec(sql);
-        for (Dataset* d : {conn->tblClasses, conn->Teachers, conn->QSubject, conn->ABSQuery1,
-                           conn->Tabsal, conn->Tabprofil})
+        school->database().exec(sql);
+        for (Dataset* d : {school->levels, school->teachers, school->subjects, school->assignments,
+                           school->roomMapping, school->profile})
             d->refresh();
     }
 
     // The rows of a query as one text: rows joined by ";", columns by ",", null as "~".
-    QString rows(const QString& sql) { return queryText(conn->database(), sql); }
+    QString rows(const QString& sql) { return queryText(school->database(), sql); }
 
     // The one question asked before deleting, under the deletion title, and the messages after.
     void verifyDeletionAsked(const QString& question, const QStringList& messages) {

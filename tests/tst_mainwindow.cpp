@@ -1,0 +1,320 @@
+#include "app/MainWindow.h"
+#include "data/Dataset.h"
+#include "data/SchoolData.h"
+#include "support/RecordingInteraction.h"
+#include "support/TestDatabase.h"
+#include "widgets/DataGrid.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+using namespace hirasa;
+
+namespace {
+
+// Records like RecordingInteraction and lets a test look at the window while work runs.
+class WatchingInteraction : public test::RecordingInteraction {
+public:
+    std::function<void()> whileRunning;
+    void processEvents() override {
+        RecordingInteraction::processEvents();
+        if (whileRunning)
+            whileRunning();
+    }
+};
+
+struct MainWindowOnSchool {
+    test::TestDatabase db;
+    std::unique_ptr<SchoolData> school;
+    std::unique_ptr<MainWindow> form;
+    WatchingInteraction interaction;
+
+    MainWindowOnSchool() {
+        school = std::make_unique<SchoolData>(db.settings);
+        form = std::make_unique<MainWindow>();
+        form->bindData(*school);
+        form->setInteraction(interaction);
+    }
+    ~MainWindowOnSchool() { form.reset(); } // the window goes before the data it shows
+
+    template <typename T> T* child(const char* name) const {
+        T* widget = form->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no %s in the main window", name);
+        return widget;
+    }
+    DataGrid* grid() const { return child<DataGrid>("assignmentsGrid"); }
+    QString text(const char* label) const { return child<QLabel>(label)->text(); }
+
+    // Three teachers of other subjects and four exam rows in two periods, one invigilator each.
+    void fillSmallSchool() {
+        school->database().exec(QStringLiteral(
+            "INSERT INTO Teachers (FullName, Specialty, UsageCount, ReserveCount, DayOff) VALUES "
+            "('T1', 'X', 0, 0, ''), ('T2', 'X', 0, 0, ''), ('T3', 'X', 0, 0, ''), "
+            "('T4', 'X', 0, 0, '');"
+            "INSERT INTO Papers (ClassName, Subject, ExamDate, TimeSlot, RequiredProctors) VALUES "
+            "('B', 'M', '2025-06-11', '08:00', 1), ('A', 'M', '2025-06-10', '10:00', 1), "
+            "('A', 'M', '2025-06-10', '08:00', 1), ('B', 'M', '2025-06-10', '08:00', 1);"));
+    }
+};
+
+} // namespace
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+
+    void buttonColumn_data();
+    void buttonColumn();
+    void gridColumns_data();
+    void gridColumns();
+    void headerFollowsProfile_data();
+    void headerFollowsProfile();
+    void commandsOpenTheirWindows_data();
+    void commandsOpenTheirWindows();
+    void distributionWithoutExams();
+    void distributionFillsGridFromFirstRow();
+    void failedCommandIsReportedAndWindowRecovers();
+};
+
+void tst_MainWindow::buttonColumn_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("1 settings") << 0 << "settingsButton"
+                                << "ضبــط الاعدادات";
+    QTest::newRow("2 levels") << 1 << "levelsButton"
+                              << "جدول الاختبارات";
+    QTest::newRow("3 rooms") << 2 << "roomsButton"
+                             << "تخصيص الحجرات";
+    QTest::newRow("4 teachers") << 3 << "teachersButton"
+                                << "قائمة الأساتـــذة";
+    QTest::newRow("5 distribution") << 4 << "distributeButton"
+                                    << "توزيع الحراسة آليا";
+    QTest::newRow("6 general schedule") << 5 << "generalScheduleButton"
+                                        << " الجدول العــــام";
+    QTest::newRow("7 signature sheet") << 6 << "signatureSheetButton"
+                                       << "جدول الإمضاءات";
+    QTest::newRow("8 teachers' schedule") << 7 << "teachersSchedulesButton"
+                                          << "جدول الأساتذة";
+    QTest::newRow("9 class schedules") << 8 << "classSchedulesButton"
+                                       << " جداول الأقسام";
+}
+
+void tst_MainWindow::buttonColumn() {
+    QFETCH(int, position);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    MainWindowOnSchool w;
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+
+    // The buttons of the column, top to bottom.
+    QWidget* column = w.child<QWidget>("commandColumn");
+    QList<QToolButton*> buttons = column->findChildren<QToolButton*>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QToolButton* a, QToolButton* b) { return a->y() < b->y(); });
+    QCOMPARE(buttons.size(), 9);
+
+    QToolButton* button = buttons.at(position);
+    QCOMPARE(button->objectName(), name);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->height(), 54);
+    QCOMPARE(button->width(), column->contentsRect().width());
+    QVERIFY2(!button->icon().pixmap(32, 32).isNull(), "the button's picture is missing");
+    QCOMPARE(button->iconSize(), QSize(32, 32));
+}
+
+void tst_MainWindow::gridColumns_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("width"); // 0: the field's default
+    QTest::addColumn<bool>("centred");
+    QTest::newRow("day") << 0 << "ExamDate"
+                         << "يوم" << 0 << true;
+    QTest::newRow("time slot") << 1 << "TimeSlot"
+                               << "توقيت" << 143 << true;
+    QTest::newRow("section") << 2 << "ClassName"
+                             << "القسم" << 160 << false;
+    QTest::newRow("subject") << 3 << "Subject"
+                             << "المادة" << 146 << false;
+    QTest::newRow("invigilator") << 4 << "FullName"
+                                 << "الحارس" << 152 << false;
+    QTest::newRow("room") << 5 << "sal_n"
+                          << "الحجرة" << 100 << false;
+    QTest::newRow("role") << 6 << "Role"
+                          << "وضعية" << 70 << false;
+}
+
+void tst_MainWindow::gridColumns() {
+    QFETCH(int, column);
+    QFETCH(QString, field);
+    QFETCH(QString, title);
+    QFETCH(int, width);
+    QFETCH(bool, centred);
+    MainWindowOnSchool w;
+    DataGrid* grid = w.grid();
+    DatasetModel* model = grid->datasetModel();
+
+    QCOMPARE(model->columnCount(), 7);
+    QCOMPARE(model->column(column).field, field);
+    QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), title);
+    if (width > 0)
+        QCOMPARE(grid->columnWidth(column), width);
+    else
+        QVERIFY(grid->columnWidth(column) > 0);
+    QCOMPARE(bool(model->column(column).alignment & Qt::AlignHCenter), centred);
+    QCOMPARE(&model->dataset(), w.school->assignments);
+    QVERIFY(grid->isReadOnly());
+    QCOMPARE(grid->layoutDirection(), Qt::RightToLeft);
+}
+
+void tst_MainWindow::headerFollowsProfile_data() {
+    QTest::addColumn<QString>("school");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("removeRow");
+    QTest::newRow("filled profile") << "متوسطة الأمل"
+                                    << "البليدة" << false;
+    QTest::newRow("blank profile row") << ""
+                                       << "" << false;
+    QTest::newRow("no profile row") << ""
+                                    << "" << true;
+}
+
+void tst_MainWindow::headerFollowsProfile() {
+    QFETCH(QString, school);
+    QFETCH(QString, place);
+    QFETCH(bool, removeRow);
+    MainWindowOnSchool w;
+    Dataset* profile = w.school->profile;
+    if (removeRow) {
+        profile->deleteCurrent();
+    } else if (!school.isEmpty()) {
+        // Saved as the settings window saves it; the header follows at once.
+        profile->edit();
+        profile->setFieldValue(QStringLiteral("nom_ecol"), school);
+        profile->setFieldValue(QStringLiteral("wilaya"), place);
+        profile->post();
+    }
+    QCOMPARE(w.text("schoolName"), school);
+    QCOMPARE(w.text("placeName"), place);
+    QCOMPARE(w.text("headerSeparator"), QStringLiteral("  -   "));
+    QCOMPARE(w.text("versionLabel"), QStringLiteral("V:02"));
+
+    // A new window on a stored profile shows it from the start.
+    MainWindow second;
+    second.bindData(*w.school);
+    QCOMPARE(second.findChild<QLabel*>(QStringLiteral("schoolName"))->text(), school);
+}
+
+void tst_MainWindow::commandsOpenTheirWindows_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("settings") << "settingsButton"
+                              << "hirasa::SettingsWindow";
+    QTest::newRow("levels") << "levelsButton"
+                            << "hirasa::LevelsWindow";
+    QTest::newRow("rooms") << "roomsButton"
+                           << "hirasa::RoomsWindow";
+    QTest::newRow("teachers") << "teachersButton"
+                              << "hirasa::TeachersWindow";
+}
+
+void tst_MainWindow::commandsOpenTheirWindows() {
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    MainWindowOnSchool w;
+    w.form->show();
+    QString opened;
+    bool ownedByMainWindow = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            ownedByMainWindow = modal->parentWidget() == w.form.get();
+            modal->close();
+        }
+    });
+    w.form->findChild<QToolButton*>(button)->click();
+
+    QCOMPARE(opened, window);
+    QVERIFY(ownedByMainWindow);
+    QVERIFY(w.form->findChildren<QDialog*>().isEmpty()); // destroyed once closed
+    QVERIFY2(w.interaction.messages.isEmpty(), qPrintable(w.interaction.messages.join('\n')));
+}
+
+void tst_MainWindow::distributionWithoutExams() {
+    MainWindowOnSchool w;
+    w.child<QToolButton>("distributeButton")->click();
+    QVERIFY2(w.interaction.messages.isEmpty(), qPrintable(w.interaction.messages.join('\n')));
+    QVERIFY(w.school->assignments->isOpen());
+    QCOMPARE(w.grid()->model()->rowCount(), 0);
+}
+
+void tst_MainWindow::distributionFillsGridFromFirstRow() {
+    MainWindowOnSchool w;
+    w.form->show();
+    w.fillSmallSchool();
+    QCOMPARE(w.grid()->model()->rowCount(), 0); // not re-read yet
+
+    bool sawBusyWindow = false;
+    w.interaction.whileRunning = [&] {
+        const QList<QToolButton*> commands = w.form->findChildren<QToolButton*>();
+        const bool allCommandsOff = std::none_of(commands.cbegin(), commands.cend(),
+                                                 [](QToolButton* b) { return b->isEnabled(); });
+        if (w.interaction.busyOn == 1 && w.interaction.busyOff == 0) {
+            QVERIFY(w.child<QLabel>("busyPicture")->isVisible());
+            QVERIFY(!w.grid()->isEnabled());
+            QVERIFY(allCommandsOff);
+            QVERIFY(!w.form->close()); // the window stays while the run uses it
+            sawBusyWindow = true;
+        }
+    };
+    w.child<QToolButton>("distributeButton")->click();
+    w.interaction.whileRunning = nullptr;
+
+    QVERIFY(sawBusyWindow);
+    QVERIFY2(w.interaction.messages.isEmpty(), qPrintable(w.interaction.messages.join('\n')));
+    QVERIFY(!w.child<QLabel>("busyPicture")->isVisible());
+    QVERIFY(w.grid()->isEnabled());
+    QVERIFY(w.child<QToolButton>("settingsButton")->isEnabled());
+
+    // Four primary duties; the reserves depend on the profile (none here).
+    QAbstractItemModel* model = w.grid()->model();
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(w.school->assignments->currentRow(), 0);
+    QCOMPARE(w.grid()->currentIndex().row(), 0);
+    QCOMPARE(w.grid()->rowAt(0), 0);
+    // By day, then by time slot.
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("08:00"));
+    QCOMPARE(model->index(2, 1).data().toString(), QStringLiteral("10:00"));
+    QCOMPARE(model->index(3, 2).data().toString(), QStringLiteral("B"));
+}
+
+void tst_MainWindow::failedCommandIsReportedAndWindowRecovers() {
+    MainWindowOnSchool w;
+    w.form->show();
+    w.school->database().exec(QStringLiteral("DROP TABLE Schedule"));
+    w.child<QToolButton>("distributeButton")->click();
+
+    QCOMPARE(w.interaction.messages.size(), 1);
+    QVERIFY2(w.interaction.messages.first().contains(QLatin1String("Schedule")),
+             qPrintable(w.interaction.messages.first()));
+    QVERIFY(w.form->isVisible());
+    QVERIFY(!w.child<QLabel>("busyPicture")->isVisible());
+    QVERIFY(w.grid()->isEnabled());
+    QVERIFY(w.child<QToolButton>("distributeButton")->isEnabled());
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "widgets/FieldLink.h"
+
+#include <QLineEdit>
+
+namespace hirasa {
+
+class Interaction;
+
+// A text edit over one field of a dataset's current row, capped at the field's size. What is
+// typed is written into the field when editing finishes (Enter, leaving the edit) or when the
+// window calls commit() before posting; a value the field cannot hold is refused with a message
+// and the edit keeps the focus and the text for correction.
+class BoundEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit BoundEdit(QWidget* parent = nullptr);
+    void bind(Dataset& dataset, const QString& field, Interaction& interaction);
+
+    // Writes the typed text into the field; false when it was refused (and reported).
+    bool commit();
+
+private:
+    void showField(FieldLink::Change change);
+
+    FieldLink m_link;
+    Interaction* m_interaction = nullptr;
+    bool m_committing = false;
+};
+
+} // namespace hirasa

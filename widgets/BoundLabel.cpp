@@ -1,0 +1,12 @@
+#include "widgets/BoundLabel.h"
+
+namespace hirasa {
+
+BoundLabel::BoundLabel(QWidget* parent)
+    : QLabel(parent) {}
+
+void BoundLabel::bind(Dataset& dataset, const QString& field) {
+    m_link.bind(dataset, field, this, [this](FieldLink::Change) { setText(m_link.text()); });
+}
+
+} // namespace hirasa

@@ -1,0 +1,162 @@
+#include "windows/LevelsWindow.h"
+
+#include "data/Dataset.h"
+#include "data/Interaction.h"
+#include "data/SchoolData.h"
+#include "data/SqlCatalogue.h"
+#include "widgets/DataGrid.h"
+#include "windows/FormStyle.h"
+#include "windows/RowDeletion.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace hirasa {
+
+LevelsWindow::LevelsWindow(SchoolData& school, Interaction& interaction,
+                           Rebuild populatePapersTable, QWidget* owner)
+    : QDialog(owner)
+    , m_school(school)
+    , m_interaction(interaction)
+    , m_guard(interaction)
+    , m_populatePapersTable(std::move(populatePapersTable)) {
+    setObjectName(QStringLiteral("levelsWindow"));
+    setLayoutDirection(Qt::RightToLeft);
+    style::setUpDialog(*this, QStringLiteral("المستويات"), QSize(1104, 644));
+    style::keepOpenOnEscape(*this);
+
+    const QSize small(110, 46);
+    addLevelButton = style::speedButton(this, QStringLiteral("addLevelButton"),
+                                        QStringLiteral("اضافة"), QStringLiteral("add"), small);
+    deleteLevelButton = style::speedButton(this, QStringLiteral("deleteLevelButton"),
+                                           QStringLiteral("حذف"), QStringLiteral("remove"), small);
+    addTimetableRowButton =
+        style::speedButton(this, QStringLiteral("addTimetableRowButton"), QStringLiteral("اضافة"),
+                           QStringLiteral("add"), small);
+    deleteTimetableRowButton =
+        style::speedButton(this, QStringLiteral("deleteTimetableRowButton"), QStringLiteral("حذف"),
+                           QStringLiteral("remove"), small);
+    confirmButton =
+        style::speedButton(this, QStringLiteral("confirmButton"), QStringLiteral("اعتماد البيانات"),
+                           QStringLiteral("send"), QSize(209, 66));
+    buildGrids();
+
+    // Right to left: the levels column first (on the right), the timetable column beside it.
+    auto* levelButtons = new QHBoxLayout;
+    levelButtons->addWidget(addLevelButton);
+    levelButtons->addWidget(deleteLevelButton);
+    levelButtons->addStretch();
+    auto* timetableButtons = new QHBoxLayout;
+    timetableButtons->addWidget(addTimetableRowButton);
+    timetableButtons->addWidget(deleteTimetableRowButton);
+    timetableButtons->addStretch();
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(4);
+    layout->addLayout(levelButtons, 0, 0);
+    layout->addLayout(timetableButtons, 0, 1);
+    layout->addWidget(levelsGrid, 1, 0);
+    layout->addWidget(timetableGrid, 1, 1);
+    layout->addWidget(confirmButton, 2, 1, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignBottom);
+    layout->setRowStretch(3, 1);
+
+    connect(addLevelButton, &QToolButton::clicked, this, &LevelsWindow::addLevel);
+    connect(deleteLevelButton, &QToolButton::clicked, this, &LevelsWindow::deleteLevel);
+    connect(addTimetableRowButton, &QToolButton::clicked, this, &LevelsWindow::addTimetableRow);
+    connect(deleteTimetableRowButton, &QToolButton::clicked, this,
+            &LevelsWindow::deleteTimetableRow);
+    connect(confirmButton, &QToolButton::clicked, this, &LevelsWindow::confirm);
+}
+
+void LevelsWindow::showModal(SchoolData& school, Interaction& interaction,
+                             Rebuild populatePapersTable, QWidget* owner) {
+    LevelsWindow form(school, interaction, std::move(populatePapersTable), owner);
+    form.exec();
+}
+
+void LevelsWindow::buildGrids() {
+    levelsGrid = new DataGrid(this);
+    levelsGrid->setObjectName(QStringLiteral("levelsGrid"));
+    levelsGrid->setFixedSize(356, 515);
+    levelsGrid->bind(
+        *m_school.levels,
+        {{QStringLiteral("ClassName"), QStringLiteral("القسم"), 215},
+         {QStringLiteral("NumberOfSections"), QStringLiteral("افواج فرعية"), 101, Qt::AlignCenter}},
+        m_interaction);
+
+    timetableGrid = new DataGrid(this);
+    timetableGrid->setObjectName(QStringLiteral("timetableGrid"));
+    timetableGrid->setFixedSize(730, 515);
+    timetableGrid->bind(
+        *m_school.levelTimetable,
+        {{QStringLiteral("SubjectName"), QStringLiteral("المادة"), 255},
+         {QStringLiteral("ExamDate"), QStringLiteral("التاريخ"), 133, Qt::AlignCenter},
+         {QStringLiteral("TimeSlot"), QStringLiteral("التوقيت"), 191},
+         {QStringLiteral("RequiredProctors"), QStringLiteral("عدد الحراس"), 103, Qt::AlignCenter}},
+        m_interaction);
+}
+
+bool LevelsWindow::commitGrids() {
+    return levelsGrid->commitEditor() && timetableGrid->commitEditor();
+}
+
+void LevelsWindow::addLevel() {
+    if (!commitGrids())
+        return;
+    if (m_guard.run([this] { m_school.levels->append(); }))
+        levelsGrid->setFocus();
+}
+
+void LevelsWindow::deleteLevel() {
+    deleteAfterQuestion(m_interaction, QStringLiteral("تريد حذف القسم المحدد مع مواده المسجلة"),
+                        [this] {
+                            // The level goes with its whole timetable, so a timetable row still
+                            // being typed goes too rather than being stored under a level that no
+                            // longer exists.
+                            m_school.levelTimetable->cancel();
+                            UpdateQuery& query = m_school.updateQuery;
+                            query.close();
+                            query.clear();
+                            query.setSql(QString::fromUtf8(sql::deleteLevelTimetable));
+                            query.setInteger(QStringLiteral("id_classe"),
+                                             m_school.levels->intValue(QStringLiteral("ClassID")));
+                            query.execute();
+                            m_school.levels->deleteCurrent();
+                        });
+}
+
+void LevelsWindow::addTimetableRow() {
+    if (!commitGrids())
+        return;
+    m_guard.run([this] {
+        // A level still being typed is stored first, so the new row carries its identity.
+        m_school.levels->checkBrowseMode();
+        if (m_school.levels->currentRow() < 0) {
+            m_interaction.inform(QStringLiteral("أضف القسم أولا"));
+            return;
+        }
+        m_school.levelTimetable->append();
+        timetableGrid->setFocus();
+    });
+}
+
+void LevelsWindow::deleteTimetableRow() {
+    deleteAfterQuestion(m_interaction, QStringLiteral("تريد حذف المادة المحددة"),
+                        [this] { m_school.levelTimetable->deleteCurrent(); });
+}
+
+void LevelsWindow::confirm() {
+    m_guard.run([this] {
+        if (!commitGrids())
+            return;
+        // Editing an empty levels table starts nothing, so no blank level is stored.
+        m_school.levels->edit();
+        m_school.levels->post();
+        m_populatePapersTable();
+    });
+}
+
+} // namespace hirasa

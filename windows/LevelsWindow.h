@@ -1,0 +1,54 @@
+#pragma once
+
+#include "widgets/ActionGuard.h"
+
+#include <QDialog>
+#include <functional>
+
+class QToolButton;
+
+namespace hirasa {
+
+class DataGrid;
+class Interaction;
+class SchoolData;
+
+// The levels window: the levels with their numbers of sections on the right, the exam
+// timetable of the current level on the left, and the confirm button that stores what was
+// typed and rebuilds the exam rows through the function the main window hands in.
+class LevelsWindow : public QDialog {
+    Q_OBJECT
+public:
+    using Rebuild = std::function<void()>;
+
+    LevelsWindow(SchoolData& school, Interaction& interaction, Rebuild populatePapersTable,
+                 QWidget* owner = nullptr);
+
+    // Creates the window for one showing, shows it modally and destroys it when it closes.
+    static void showModal(SchoolData& school, Interaction& interaction, Rebuild populatePapersTable,
+                          QWidget* owner);
+
+private:
+    void buildGrids();
+    bool commitGrids();
+    void addLevel();
+    void deleteLevel();
+    void addTimetableRow();
+    void deleteTimetableRow();
+    void confirm();
+
+    SchoolData& m_school;
+    Interaction& m_interaction;
+    ActionGuard m_guard;
+    Rebuild m_populatePapersTable;
+
+    QToolButton* addLevelButton;
+    QToolButton* deleteLevelButton;
+    QToolButton* addTimetableRowButton;
+    QToolButton* deleteTimetableRowButton;
+    QToolButton* confirmButton;
+    DataGrid* levelsGrid;
+    DataGrid* timetableGrid;
+};
+
+} // namespace hirasa

@@ -1,0 +1,170 @@
+#include "windows/SettingsWindow.h"
+
+#include "data/Dataset.h"
+#include "data/SchoolData.h"
+#include "widgets/BoundCheckBox.h"
+#include "widgets/BoundEdit.h"
+#include "widgets/Fonts.h"
+#include "windows/FormStyle.h"
+#include "windows/RegionGuideWindow.h"
+#include "windows/SettingsPictures.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace hirasa {
+
+namespace {
+
+const QColor infoBackground(0xff, 0xff, 0xe1);
+
+QHBoxLayout* line(std::initializer_list<QWidget*> widgets) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+    row->addStretch(); // right to left: the line starts at the right
+    return row;
+}
+
+// A speed button of the maintenance column, with a picture of this window's own.
+QToolButton* maintenanceButton(QWidget* parent, const QString& objectName, const QString& caption,
+                               const QString& iconName, const QColor& textColour) {
+    QToolButton* button =
+        style::speedButton(parent, objectName, caption, settingsIcon(iconName), QSize(211, 60));
+    button->setFont(fonts::tahoma(16, true));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, textColour);
+    button->setPalette(palette);
+    return button;
+}
+
+} // namespace
+
+SettingsWindow::SettingsWindow(SchoolData& school, Interaction& interaction, QWidget* owner)
+    : QDialog(owner)
+    , m_school(school)
+    , m_interaction(interaction)
+    , m_guard(interaction)
+    , m_clearing(school, interaction) {
+    setObjectName(QStringLiteral("settingsWindow"));
+    style::setUpDialog(*this, QStringLiteral("البيانات"), QSize(841, 319));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, infoBackground);
+    setPalette(background);
+
+    // The profile block, on the right half.
+    auto* profile = new QVBoxLayout;
+    profile->setSpacing(6);
+    BoundEdit* name = newEdit(QStringLiteral("schoolNameEdit"), QStringLiteral("nom_ecol"), 433);
+    BoundEdit* place = newEdit(QStringLiteral("placeEdit"), QStringLiteral("wilaya"), 138);
+    BoundEdit* year = newEdit(QStringLiteral("yearEdit"), QStringLiteral("mawsim"), 138);
+    BoundEdit* reserves = newEdit(QStringLiteral("reservesEdit"), QStringLiteral("resrv"), 73);
+    reserves->setAlignment(Qt::AlignCenter);
+    profile->addLayout(line({new QLabel(QStringLiteral("اسم المؤسسة"), this), name}));
+    QHBoxLayout* second = line({new QLabel(QStringLiteral("البلدية"), this), place});
+    second->insertSpacing(2, 24);
+    second->insertWidget(3, new QLabel(QStringLiteral("الموسم"), this));
+    second->insertWidget(4, year);
+    profile->addLayout(second);
+    profile->addLayout(
+        line({new QLabel(QStringLiteral("عدد الاحتياط في كل فترة"), this), reserves}));
+    profile->addWidget(newCheckBox(QStringLiteral("showRoomBox"), QStringLiteral("show_sal"),
+                                   QStringLiteral("طباعة رقم القاعة في الجدول الفردي")));
+    profile->addWidget(newCheckBox(QStringLiteral("showRoleBox"), QStringLiteral("show_jop"),
+                                   QStringLiteral("طباعة رقم وضعية الحراسة في الجدول الفردي")));
+    profile->addStretch();
+    QToolButton* save =
+        style::speedButton(this, QStringLiteral("saveButton"), QStringLiteral("حفظ البيانات"),
+                           QStringLiteral("send"), QSize(289, 62));
+    connect(save, &QToolButton::clicked, this, &SettingsWindow::saveAndClose);
+    profile->addWidget(save, 0, Qt::AlignLeading);
+
+    // The maintenance column, at the left edge.
+    auto* maintenance = new QVBoxLayout;
+    maintenance->setSpacing(12);
+    QToolButton* clearSubjects = maintenanceButton(this, QStringLiteral("clearPeriodButton"),
+                                                   QStringLiteral("تفريغ المواد المحجوزة"),
+                                                   QStringLiteral("waste-bin"), Qt::red);
+    QToolButton* clearTeachers = maintenanceButton(this, QStringLiteral("clearTeachersButton"),
+                                                   QStringLiteral("تفريغ جدول الأساتذة"),
+                                                   QStringLiteral("waste-bin"), Qt::red);
+    QToolButton* guide = maintenanceButton(this, QStringLiteral("regionGuideButton"),
+                                           QStringLiteral("حل مشكل اللغة"),
+                                           QStringLiteral("language"), QColor(0x00, 0x80, 0x00));
+    connect(clearSubjects, &QToolButton::clicked, this,
+            [this] { m_guard.run([this] { m_clearing.clearSubjects(); }); });
+    connect(clearTeachers, &QToolButton::clicked, this,
+            [this] { m_guard.run([this] { m_clearing.clearTeachers(); }); });
+    connect(guide, &QToolButton::clicked, this, &SettingsWindow::openRegionGuide);
+    maintenance->addWidget(clearSubjects);
+    maintenance->addWidget(clearTeachers);
+    maintenance->addWidget(guide);
+    maintenance->addStretch();
+
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(12, 10, 12, 8);
+    root->addLayout(profile);
+    root->addStretch();
+    root->addLayout(maintenance);
+}
+
+BoundEdit* SettingsWindow::newEdit(const QString& objectName, const QString& field, int width) {
+    auto* edit = new BoundEdit(this);
+    edit->setObjectName(objectName);
+    edit->setFixedSize(width, 34);
+    edit->setFont(fonts::tahoma(21));
+    edit->setStyleSheet(QStringLiteral("QLineEdit:focus { border: 1px solid red; "
+                                       "background: #ffffe1; }"));
+    edit->bind(*m_school.profile, field, m_interaction);
+    m_edits << edit;
+    return edit;
+}
+
+BoundCheckBox* SettingsWindow::newCheckBox(const QString& objectName, const QString& field,
+                                           const QString& caption) {
+    auto* box = new BoundCheckBox(this);
+    box->setObjectName(objectName);
+    box->setText(caption);
+    box->setFixedHeight(28);
+    box->bind(*m_school.profile, field, m_interaction);
+    return box;
+}
+
+void SettingsWindow::saveAndClose() {
+    for (BoundEdit* edit : std::as_const(m_edits)) {
+        if (!edit->commit())
+            return; // refused and reported; the edit keeps the focus for correction
+    }
+    if (m_guard.run([this] { saveProfile(); }))
+        accept();
+}
+
+void SettingsWindow::saveProfile() {
+    Dataset& profile = *m_school.profile;
+    if (profile.state() == Dataset::State::Browse && profile.recordCount() == 0)
+        profile.append();
+    if (profile.state() == Dataset::State::Insert) {
+        // A new profile row is stored even when nothing was typed, with the two options as the
+        // boxes showed them rather than the table's defaults.
+        for (const QString& field : {QStringLiteral("show_sal"), QStringLiteral("show_jop")})
+            profile.setFieldValue(field, profile.boolValue(field));
+    }
+    profile.edit();
+    profile.post();
+}
+
+void SettingsWindow::openRegionGuide() {
+    RegionGuideWindow guide(this);
+    guide.exec();
+}
+
+void SettingsWindow::reject() {
+    // Text still in an edit is dropped too, so that leaving the edit writes nothing afterwards.
+    for (BoundEdit* edit : std::as_const(m_edits))
+        edit->setModified(false);
+    m_school.profile->cancel();
+    QDialog::reject();
+}
+
+} // namespace hirasa

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "widgets/ActionGuard.h"
+#include "windows/PeriodClearing.h"
+
+#include <QDialog>
+#include <QList>
+
+namespace hirasa {
+
+class BoundCheckBox;
+class BoundEdit;
+class Interaction;
+class SchoolData;
+
+// The settings window: the school profile (the one row of the profile table) with Save, the
+// two maintenance actions that empty tables for a new examination period, and the button to
+// the regional settings guide. Closing it by its frame drops the profile edits not saved.
+//
+//     SettingsWindow form(school, interaction, mainWindow);
+//     form.exec();
+class SettingsWindow : public QDialog {
+    Q_OBJECT
+public:
+    SettingsWindow(SchoolData& school, Interaction& interaction, QWidget* owner = nullptr);
+
+    void reject() override;
+
+private:
+    void saveAndClose();    // save the profile and close
+    void openRegionGuide(); // the regional settings guide
+    void saveProfile();
+    BoundEdit* newEdit(const QString& objectName, const QString& field, int width);
+    BoundCheckBox* newCheckBox(const QString& objectName, const QString& field,
+                               const QString& caption);
+
+    SchoolData& m_school;
+    Interaction& m_interaction;
+    ActionGuard m_guard;
+    PeriodClearing m_clearing;
+    QList<BoundEdit*> m_edits;
+};
+
+} // namespace hirasa
