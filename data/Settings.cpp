@@ -2,14 +2,36 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace hirasa {
+
+namespace {
+
+const QString dataPlaceholder = QStringLiteral("{data}");
+
+QString installedIniPath() {
+#ifdef Q_OS_WIN
+    return {}; // an installed copy keeps hirasa.ini beside the executable
+#else
+    return QStringLiteral("/etc/hirasa/hirasa.ini");
+#endif
+}
+
+} // namespace
 
 QString DatabaseSettings::defaultIniPath() {
     const QString dir =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return QDir(dir).filePath(QStringLiteral("hirasa.ini"));
+    return chooseIniPath(QDir(dir).filePath(QStringLiteral("hirasa.ini")), installedIniPath());
+}
+
+QString DatabaseSettings::chooseIniPath(const QString& besideProgram, const QString& installed) {
+    if (!QFileInfo::exists(besideProgram) && QFileInfo::exists(installed))
+        return installed;
+    return besideProgram;
 }
 
 DatabaseSettings DatabaseSettings::load(const QString& iniPath) {
@@ -27,8 +49,19 @@ DatabaseSettings DatabaseSettings::load(const QString& iniPath) {
     return s;
 }
 
+QString DatabaseSettings::dataFolder() {
+    // What AppDataLocation gives the program "hirasa", whatever the running executable is named.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("hirasa"));
+}
+
 QString DatabaseSettings::resolvedPath() const {
-    return QDir::current().absoluteFilePath(file);
+    const bool inDataFolder = file.contains(dataPlaceholder);
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(
+        inDataFolder ? QString(file).replace(dataPlaceholder, dataFolder()) : file));
+    if (inDataFolder)
+        QDir().mkpath(QFileInfo(path).path());
+    return path;
 }
 
 } // namespace hirasa

@@ -4,16 +4,24 @@
 
 namespace hirasa {
 
-// Where the database file is and its password. Read from hirasa.ini beside the executable
-// ([database] file=, key=), then overridden by HIRASA_DATABASE and HIRASA_DB_KEY.
+// Where the database file is and its password. Read from the settings file ([database] file=,
+// key=), then overridden by HIRASA_DATABASE and HIRASA_DB_KEY.
 struct DatabaseSettings {
     QString file;
     QString key;
 
+    // hirasa.ini beside the executable when there is one (the build folder, a copied program),
+    // else the installed program's settings file (/etc/hirasa/hirasa.ini on Linux).
     static QString defaultIniPath();
+    static QString chooseIniPath(const QString& besideProgram, const QString& installed);
     static DatabaseSettings load(const QString& iniPath = defaultIniPath());
 
-    // The file name resolved against the current folder.
+    // The user's own folder for the program's data, the same for hirasa and hirasa-cli.
+    static QString dataFolder();
+
+    // The full path of the file: "{data}" stands for dataFolder(), and a relative name is
+    // resolved against the current folder. When the name uses "{data}", the file's folder is
+    // created if missing, so a new user's database can be made there.
     QString resolvedPath() const;
 };
 
