@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Hirasa needs.
-# Safe to run again: apt-get skips what is already there.
+# Installs every Debian package that building, running, testing and packaging Hirasa needs,
+# and any further packages named as arguments. Safe to run again: apt-get skips what is
+# already there.
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config file
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
     libgl-dev
     libsqlcipher-dev sqlcipher
     libxlsxwriter-dev
     fonts-liberation2 fonts-noto-core
     poppler-utils unzip xvfb xauth
+    "$@"
 )
 
 missing=()
