@@ -8,19 +8,19 @@ using namespace parts;
 
 Template generalScheduleTemplate() {
     Template t;
-    t.name = QStringLiteral("frxReport4");
+    t.name = QStringLiteral("GeneralSchedule");
     t.pageSize = QSizeF(297.0, 210.0);
     t.orientation = QPageLayout::Landscape;
     t.margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
     const QList<double> widths{34.6, 38.5, 36.1, 41.7, 46.7, 36.9, 37.2};
 
-    Band header = band(QStringLiteral("GroupHeader1"), BandKind::GroupHeader, 29.3);
+    Band header = band(QStringLiteral("dateHeading"), BandKind::GroupHeader, 29.3);
     header.condition = QStringLiteral(R"(frxDBDataset2."ExamDate")");
     header.startNewPage = true;
     header.texts = {
         institutionLine(),
         framedText(
-            QStringLiteral("Memo1"), QRectF(t.centredLeft(211.0), 12.0, 211.0, 9.0),
+            QStringLiteral("title"), QRectF(t.centredLeft(211.0), 12.0, 211.0, 9.0),
             QStringLiteral(
                 R"txt(الجدول الإجمالي للحراسة - [frxDBDataset1."fasl"] - [frxDBDataset1."mawsim"])txt"),
             20.0, Qt::AlignHCenter | Qt::AlignTop, BottomSide, 0.26),
@@ -32,23 +32,23 @@ Template generalScheduleTemplate() {
                     QStringLiteral("ملاحظة")},
                    widths)};
 
-    Band rows = band(QStringLiteral("MasterData1"), BandKind::MasterData, 6.0,
-                     QStringLiteral("frxDBDataset2"));
-    rows.tables = {dataRow(6.0, 11.0,
-                           {cell(QStringLiteral("TableCell14"), widths[0],
-                                 QStringLiteral(R"([frxDBDataset2."ExamDate"])")),
-                            cell(QStringLiteral("TableCell13"), widths[1],
-                                 QStringLiteral(R"([frxDBDataset2."TimeSlot"])"), true),
-                            cell(QStringLiteral("TableCell12"), widths[2],
-                                 QStringLiteral(R"([frxDBDataset2."ClassName"])")),
-                            cell(QStringLiteral("TableCell11"), widths[3],
-                                 QStringLiteral(R"([frxDBDataset2."Subject"])")),
-                            cell(QStringLiteral("TableCell10"), widths[4],
-                                 QStringLiteral(R"([frxDBDataset2."FullName"])")),
-                            cell(QStringLiteral("TableCell9"), widths[5],
-                                 QStringLiteral(R"([frxDBDataset2."sal_n"])")),
-                            cell(QStringLiteral("TableCell8"), widths[6],
-                                 QStringLiteral(R"([frxDBDataset2."Role"])"))})};
+    Band rows =
+        band(QStringLiteral("dutyRow"), BandKind::MasterData, 6.0, QStringLiteral("frxDBDataset2"));
+    rows.tables = {dataRow(
+        6.0, 11.0,
+        {cell(QStringLiteral("dateCell"), widths[0],
+              QStringLiteral(R"([frxDBDataset2."ExamDate"])")),
+         cell(QStringLiteral("timeSlotCell"), widths[1],
+              QStringLiteral(R"([frxDBDataset2."TimeSlot"])"), true),
+         cell(QStringLiteral("sectionCell"), widths[2],
+              QStringLiteral(R"([frxDBDataset2."ClassName"])")),
+         cell(QStringLiteral("subjectCell"), widths[3],
+              QStringLiteral(R"([frxDBDataset2."Subject"])")),
+         cell(QStringLiteral("invigilatorCell"), widths[4],
+              QStringLiteral(R"([frxDBDataset2."FullName"])")),
+         cell(QStringLiteral("roomCell"), widths[5], QStringLiteral(R"([frxDBDataset2."sal_n"])")),
+         cell(QStringLiteral("roleCell"), widths[6],
+              QStringLiteral(R"([frxDBDataset2."Role"])"))})};
 
     t.bands = {header, rows};
     return t;

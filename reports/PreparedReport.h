@@ -38,7 +38,7 @@ enum class LineStyle : quint8 { Solid, DashDotDot };
 // points. The text is drawn in the report font (bold by default), wrapped at words and cut
 // off at the box.
 struct TextBox {
-    QString name;   // object name in the template ("Memo1", "TableCell8")
+    QString name;   // object name in the template ("title", "roomCell")
     QRectF rect;    // mm
     QString text;   // as printed
     QVariant value; // typed value for spreadsheets (int, double or QDate); invalid: text
@@ -54,7 +54,7 @@ struct TextBox {
 };
 
 struct Line {
-    QString name;        // object name in the template ("Line1")
+    QString name;        // object name in the template ("dashedRule")
     QPointF from;        // mm
     QPointF to;          // mm
     double width = 0.26; // mm
@@ -76,7 +76,7 @@ struct PreparedPage {
 // A report laid out into pages of positioned text boxes and lines, ready for any renderer.
 // It is also the file that the preview saves and opens again.
 struct PreparedReport {
-    QString name; // the template it was prepared from ("frxReport4")
+    QString name; // the template it was prepared from ("GeneralSchedule")
     QList<PreparedPage> pages;
 
     bool operator==(const PreparedReport&) const = default;

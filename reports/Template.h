@@ -94,7 +94,7 @@ struct Band {
 };
 
 struct Template {
-    QString name; // "frxReport4"
+    QString name; // "GeneralSchedule"
     QSizeF pageSize{210.0, 297.0};
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10.0, 10.0, 10.0, 10.0};

@@ -31,7 +31,7 @@ TextObject framedText(const QString& name, const QRectF& rect, const QString& te
 }
 
 TextObject institutionLine() {
-    return text(QStringLiteral("frxDBDataset1nom_ecol"), QRectF(79.8, 2.0, 191.0, 6.0),
+    return text(QStringLiteral("institution"), QRectF(79.8, 2.0, 191.0, 6.0),
                 QStringLiteral(R"([frxDBDataset1."nom_ecol"] [frxDBDataset1."wilaya"])"), 16.0,
                 Qt::AlignRight | Qt::AlignTop);
 }
@@ -61,7 +61,7 @@ TableRow dataRow(double height, double fontSize, const QList<TableCell>& cells) 
 }
 
 LineObject dashDotDotRule(const QPointF& from, double length) {
-    return LineObject{QStringLiteral("Line1"), from, from + QPointF(length, 0.0), 0.53,
+    return LineObject{QStringLiteral("dashedRule"), from, from + QPointF(length, 0.0), 0.53,
                       LineStyle::DashDotDot};
 }
 

@@ -74,9 +74,9 @@ void tst_ClassSchedules::blocksAndPages() {
     QList<int> headings, rowCounts;
     QStringList numbers;
     for (const PreparedPage& page : report.pages) {
-        headings << int(boxesNamed(page, QStringLiteral("frxDBDataset3ClassName")).size());
-        rowCounts << int(boxesNamed(page, QStringLiteral("TableCell8")).size());
-        for (const TextBox& b : boxesNamed(page, QStringLiteral("TableCell8"))) {
+        headings << int(boxesNamed(page, QStringLiteral("sectionName")).size());
+        rowCounts << int(boxesNamed(page, QStringLiteral("numberCell")).size());
+        for (const TextBox& b : boxesNamed(page, QStringLiteral("numberCell"))) {
             numbers << b.text;
             QVERIFY(b.rect.bottom() <= 292.0 + 1e-6);
         }
@@ -98,30 +98,30 @@ void tst_ClassSchedules::sectionHeading() {
     addSection(rows, QStringLiteral("أولى - 2"), 1, QVariant());
     const PreparedPage page = prepare(rows).pages.front();
 
-    const QList<TextBox> rooms = boxesNamed(page, QStringLiteral("frxDBDataset3RoomID"));
+    const QList<TextBox> rooms = boxesNamed(page, QStringLiteral("room"));
     QCOMPARE(rooms.size(), 2);
     QCOMPARE(rooms[0].text, QStringLiteral("رقم الحجرة : ح7"));
     QCOMPARE(rooms[1].text, QStringLiteral("رقم الحجرة : ")); // a section without a room
     QCOMPARE(rooms[0].rect, QRectF(17.2, 18.8, 74.0, 8.0));   // margins: left 10, top 5
 
     // The three profile lines right-aligned on one edge at 182.8 mm in the band.
-    for (const char* name :
-         {"frxDBDataset1nom_ecol", "frxDBDataset1wilaya", "frxDBDataset1mawsim"}) {
+    for (const char* name : {"institution", "place", "schoolYear"}) {
         const TextBox b = boxesNamed(page, QLatin1String(name)).front();
         QVERIFY2(qAbs(b.rect.right() - 192.8) < 1e-6, name);
         QCOMPARE(b.alignment, Qt::AlignRight | Qt::AlignVCenter);
     }
     // Columns right to left: number, subject, date, time slot; 175.5 mm centred in 190 mm.
     double right = 10.0 + 190.0 - 7.25;
-    for (const char* cell : {"TableCell8", "TableCell7", "TableCell6", "TableCell5"}) {
+    for (const char* cell : {"numberCell", "subjectCell", "dateCell", "timeSlotCell"}) {
         const TextBox b = boxesNamed(page, QLatin1String(cell)).front();
         QVERIFY2(qAbs(b.rect.right() - right) < 1e-6, cell);
-        QCOMPARE(b.rightToLeft, QByteArray(cell) == "TableCell5");
+        QCOMPARE(b.rightToLeft, QByteArray(cell) == "timeSlotCell");
         QCOMPARE(b.fontSize, 12.0);
         right -= b.rect.width();
     }
     QVERIFY(qAbs(right - 17.25) < 1e-6);
-    QCOMPARE(boxesNamed(page, QStringLiteral("TableCell7")).front().text, QStringLiteral("مادة 1"));
+    QCOMPARE(boxesNamed(page, QStringLiteral("subjectCell")).front().text,
+             QStringLiteral("مادة 1"));
 }
 
 QTEST_GUILESS_MAIN(tst_ClassSchedules)

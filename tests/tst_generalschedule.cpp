@@ -59,15 +59,15 @@ void tst_GeneralSchedule::pagesPerDate() {
     }
     const PreparedReport report = prepare(rows);
 
-    QCOMPARE(report.name, QStringLiteral("frxReport4"));
+    QCOMPARE(report.name, QStringLiteral("GeneralSchedule"));
     QList<int> rowCounts;
     QList<bool> headings;
     for (const PreparedPage& page : report.pages) {
         QCOMPARE(page.size, QSizeF(297.0, 210.0));
         QCOMPARE(page.orientation, QPageLayout::Landscape);
-        rowCounts << int(boxesNamed(page, QStringLiteral("TableCell14")).size());
-        const bool hasTitle = !boxesNamed(page, QStringLiteral("Memo1")).isEmpty();
-        const bool hasLine = !boxesNamed(page, QStringLiteral("frxDBDataset1nom_ecol")).isEmpty();
+        rowCounts << int(boxesNamed(page, QStringLiteral("dateCell")).size());
+        const bool hasTitle = !boxesNamed(page, QStringLiteral("title")).isEmpty();
+        const bool hasLine = !boxesNamed(page, QStringLiteral("institution")).isEmpty();
         const bool hasColumnHeadings =
             std::any_of(page.texts.begin(), page.texts.end(),
                         [](const TextBox& b) { return b.fill == Fill::SilverGradient; });
@@ -82,7 +82,7 @@ void tst_GeneralSchedule::pagesPerDate() {
 
     // Every date's pages carry only that date.
     for (const PreparedPage& page : report.pages) {
-        const QList<TextBox> dates = boxesNamed(page, QStringLiteral("TableCell14"));
+        const QList<TextBox> dates = boxesNamed(page, QStringLiteral("dateCell"));
         for (const TextBox& b : dates)
             QCOMPARE(b.text, dates.front().text);
     }
@@ -102,10 +102,10 @@ void tst_GeneralSchedule::columnsReadRightToLeft() {
         const char* heading;
     };
     const Column columns[] = {
-        {"TableCell14", 34.6, "اليوم"},  {"TableCell13", 38.5, "التوقيت"},
-        {"TableCell12", 36.1, "القسم"},  {"TableCell11", 41.7, "المادة"},
-        {"TableCell10", 46.7, "الحارس"}, {"TableCell9", 36.9, "الحجرة"},
-        {"TableCell8", 37.2, "ملاحظة"},
+        {"dateCell", 34.6, "اليوم"},         {"timeSlotCell", 38.5, "التوقيت"},
+        {"sectionCell", 36.1, "القسم"},      {"subjectCell", 41.7, "المادة"},
+        {"invigilatorCell", 46.7, "الحارس"}, {"roomCell", 36.9, "الحجرة"},
+        {"roleCell", 37.2, "ملاحظة"},
     };
     double right = 10.0 + 277.0 - 2.65;
     for (const Column& c : columns) {
@@ -118,7 +118,7 @@ void tst_GeneralSchedule::columnsReadRightToLeft() {
         QCOMPARE(cell.rect.height(), 6.0);
         QCOMPARE(cell.frameSides, quint8(AllSides));
         QCOMPARE(cell.fontSize, 11.0);
-        QCOMPARE(cell.rightToLeft, QByteArray(c.cell) == "TableCell13");
+        QCOMPARE(cell.rightToLeft, QByteArray(c.cell) == "timeSlotCell");
 
         const auto heading =
             std::find_if(page.texts.begin(), page.texts.end(), [&](const TextBox& b) {
@@ -131,12 +131,12 @@ void tst_GeneralSchedule::columnsReadRightToLeft() {
     }
     QVERIFY(qAbs(right - (10.0 + 2.65)) < 1e-6);
 
-    const TextBox title = boxesNamed(page, QStringLiteral("Memo1")).front();
+    const TextBox title = boxesNamed(page, QStringLiteral("title")).front();
     QVERIFY(qAbs(title.rect.left() - (10.0 + 33.0)) < 1e-6);
     QCOMPARE(title.rect.top(), 10.0 + 12.0);
     QCOMPARE(title.frameSides, quint8(BottomSide));
     QCOMPARE(title.alignment, Qt::AlignHCenter | Qt::AlignTop);
-    const TextBox line = boxesNamed(page, QStringLiteral("frxDBDataset1nom_ecol")).front();
+    const TextBox line = boxesNamed(page, QStringLiteral("institution")).front();
     QCOMPARE(line.rect, QRectF(89.8, 12.0, 191.0, 6.0));
     QCOMPARE(line.alignment, Qt::AlignRight | Qt::AlignTop);
     QCOMPARE(line.fontSize, 16.0);
@@ -158,13 +158,14 @@ void tst_GeneralSchedule::rowValues() {
         return texts;
     };
     // A reserve keeps the section, subject and room of the exam row it is attached to.
-    QCOMPARE(column("TableCell8"), (QStringList{QStringLiteral("احتياط"), QStringLiteral("حارس")}));
-    QCOMPARE(column("TableCell9"), (QStringList{QStringLiteral("ح7"), QString()})); // no room
-    QCOMPARE(column("TableCell10"), (QStringList{QStringLiteral("أحمد"), QStringLiteral("علي")}));
-    QCOMPARE(column("TableCell12").first(), QStringLiteral("أولى -  1"));
-    QCOMPARE(column("TableCell13").first(), QStringLiteral("صباحا 08:00"));
+    QCOMPARE(column("roleCell"), (QStringList{QStringLiteral("احتياط"), QStringLiteral("حارس")}));
+    QCOMPARE(column("roomCell"), (QStringList{QStringLiteral("ح7"), QString()})); // no room
+    QCOMPARE(column("invigilatorCell"),
+             (QStringList{QStringLiteral("أحمد"), QStringLiteral("علي")}));
+    QCOMPARE(column("sectionCell").first(), QStringLiteral("أولى -  1"));
+    QCOMPARE(column("timeSlotCell").first(), QStringLiteral("صباحا 08:00"));
     // The date in the short date format, in every row, typed as a date for spreadsheets.
-    const QList<TextBox> dates = boxesNamed(page, QStringLiteral("TableCell14"));
+    const QList<TextBox> dates = boxesNamed(page, QStringLiteral("dateCell"));
     QCOMPARE(dates.size(), 2);
     for (const TextBox& b : dates) {
         QCOMPARE(b.text, values::formatShortDate(day));
@@ -195,8 +196,8 @@ void tst_GeneralSchedule::headingFromProfile() {
         rows.setProfile();
     rows.addAssignment(QDate(2024, 6, 2), QStringLiteral("08:00"));
     const PreparedPage page = prepare(rows).pages.front();
-    QCOMPARE(boxesNamed(page, QStringLiteral("frxDBDataset1nom_ecol")).front().text, institution);
-    QCOMPARE(boxesNamed(page, QStringLiteral("Memo1")).front().text, title);
+    QCOMPARE(boxesNamed(page, QStringLiteral("institution")).front().text, institution);
+    QCOMPARE(boxesNamed(page, QStringLiteral("title")).front().text, title);
 }
 
 QTEST_GUILESS_MAIN(tst_GeneralSchedule)

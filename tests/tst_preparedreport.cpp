@@ -25,20 +25,20 @@ private:
 
 PreparedReport tst_PreparedReport::sample() {
     PreparedReport report;
-    report.name = QStringLiteral("frxReport4");
+    report.name = QStringLiteral("GeneralSchedule");
     PreparedPage page;
     page.size = QSizeF(297.0, 210.0);
     page.orientation = QPageLayout::Landscape;
     page.margins = QMarginsF(10.0, 5.0, 10.0, 5.0);
     TextBox heading;
-    heading.name = QStringLiteral("Memo1");
+    heading.name = QStringLiteral("title");
     heading.rect = QRectF(43.0, 22.0, 211.0, 9.0);
     heading.text = QStringLiteral("الجدول - 2023/2024");
     heading.fontSize = 20.0;
     heading.alignment = Qt::AlignHCenter | Qt::AlignTop;
     heading.frameSides = BottomSide;
     TextBox cell;
-    cell.name = QStringLiteral("TableCell14");
+    cell.name = QStringLiteral("dateCell");
     cell.rect = QRectF(249.8, 39.3, 34.6, 6.0);
     cell.text = QStringLiteral("02/06/2024");
     cell.value = QDate(2024, 6, 2);
@@ -51,8 +51,8 @@ PreparedReport tst_PreparedReport::sample() {
     TextBox real = cell;
     real.value = 2.5;
     page.texts = {heading, cell, number, real};
-    page.lines = {Line{QStringLiteral("Line1"), QPointF(13.0, 41.0), QPointF(284.0, 41.0), 0.53,
-                       LineStyle::DashDotDot}};
+    page.lines = {Line{QStringLiteral("dashedRule"), QPointF(13.0, 41.0), QPointF(284.0, 41.0),
+                       0.53, LineStyle::DashDotDot}};
     report.pages = {page, PreparedPage()};
     return report;
 }
@@ -104,14 +104,14 @@ void tst_PreparedReport::damagedFileIsRefused_data() {
     {
         QDataStream out(&payload, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
-        out << QStringLiteral("frxReport4") << quint32(0xFFFFFFF0);
+        out << QStringLiteral("GeneralSchedule") << quint32(0xFFFFFFF0);
     }
     QTest::newRow("page count beyond the contents") << fileAround(payload) << damaged;
     payload.clear();
     {
         QDataStream out(&payload, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
-        out << QStringLiteral("frxReport4") << quint32(1)
+        out << QStringLiteral("GeneralSchedule") << quint32(1)
             << std::numeric_limits<double>::quiet_NaN() << 210.0 << quint8(0) << 10.0 << 10.0
             << 10.0 << 10.0 << quint32(0) << quint32(0);
     }
@@ -120,7 +120,7 @@ void tst_PreparedReport::damagedFileIsRefused_data() {
     {
         QDataStream out(&payload, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
-        out << QStringLiteral("frxReport4") << quint32(1) << 297.0 << 210.0 << quint8(9);
+        out << QStringLiteral("GeneralSchedule") << quint32(1) << 297.0 << 210.0 << quint8(9);
     }
     QTest::newRow("unknown orientation") << fileAround(payload) << damaged;
 }

@@ -27,7 +27,7 @@ namespace {
 
 TextBox cell(const QString& text, const QRectF& rect) {
     TextBox box;
-    box.name = QStringLiteral("TableCell1");
+    box.name = QStringLiteral("roomCell");
     box.rect = rect;
     box.text = text;
     box.rightToLeft = true;
@@ -38,7 +38,7 @@ TextBox cell(const QString& text, const QRectF& rect) {
 // Three pages, the middle one landscape; "قاعة" is on pages 1 and 3, "Room (7)" only on 3.
 PreparedReport sampleReport() {
     PreparedReport report;
-    report.name = QStringLiteral("frxReport4");
+    report.name = QStringLiteral("GeneralSchedule");
     for (int i = 0; i < 3; ++i) {
         PreparedPage page;
         if (i == 1) {
@@ -46,7 +46,8 @@ PreparedReport sampleReport() {
             page.orientation = QPageLayout::Landscape;
         }
         page.texts << cell(QStringLiteral("الصفحة %1").arg(i + 1), {80, 20, 50, 10});
-        page.lines << Line{QStringLiteral("Line1"), {10, 35}, {200, 35}, 0.5, LineStyle::Solid};
+        page.lines << Line{
+            QStringLiteral("dashedRule"), {10, 35}, {200, 35}, 0.5, LineStyle::Solid};
         report.pages << page;
     }
     report.pages[0].texts << cell(QStringLiteral("قاعة 12"), {60, 250, 60, 8});

@@ -70,13 +70,13 @@ void tst_Reports::generalScheduleWalksTheMainQuery() {
     const PreparedReport report =
         prepareReport(*m_school, ReportKind::General,
                       [&](int done, int total) { progress << done * 10 + total; });
-    QCOMPARE(report.name, QStringLiteral("frxReport4"));
+    QCOMPARE(report.name, QStringLiteral("GeneralSchedule"));
     QCOMPARE(report.pages.size(), 2); // one date per page
     // Rows of one period come in no fixed order: compare each date's invigilators sorted.
     QStringList first =
-        texts(PreparedReport{report.name, {report.pages[0]}}, QStringLiteral("TableCell10"));
+        texts(PreparedReport{report.name, {report.pages[0]}}, QStringLiteral("invigilatorCell"));
     QStringList second =
-        texts(PreparedReport{report.name, {report.pages[1]}}, QStringLiteral("TableCell10"));
+        texts(PreparedReport{report.name, {report.pages[1]}}, QStringLiteral("invigilatorCell"));
     first.sort();
     second.sort();
     QCOMPARE(first, (QStringList{QStringLiteral("أمينة"), QStringLiteral("كريم")}));
@@ -91,14 +91,14 @@ void tst_Reports::teachersScheduleRunsItsQueryAfresh() {
     PreparedReport report = prepareReport(*m_school, ReportKind::Teachers);
     QVERIFY(!m_school->reportAssignments->isOpen());
     // A block per teacher, by full name.
-    QCOMPARE(texts(report, QStringLiteral("frxDBDataset5FullName1")),
+    QCOMPARE(texts(report, QStringLiteral("teacherName")),
              (QStringList{QStringLiteral("الأستاذ : أمينة"), QStringLiteral("الأستاذ : بشير"),
                           QStringLiteral("الأستاذ : كريم")}));
 
     m_school->database().exec(
         QStringLiteral("INSERT INTO Schedule (ExamID, TeacherID, Role) VALUES (3, 2, 'حارس')"));
     report = prepareReport(*m_school, ReportKind::Teachers);
-    QCOMPARE(texts(report, QStringLiteral("TableCell12")),
+    QCOMPARE(texts(report, QStringLiteral("numberCell")),
              (QStringList{"1", "2", "1", "1", "2"})); // أمينة now has two duties
 }
 
@@ -107,15 +107,15 @@ void tst_Reports::classSchedulesOpenAndCloseTheirTables() {
     QVERIFY(!m_school->reportSections->isOpen());
     QVERIFY(!m_school->reportSectionExams->isOpen());
     // The section without exams is left out; the others in the mapping's order.
-    QCOMPARE(texts(report, QStringLiteral("frxDBDataset3ClassName")),
+    QCOMPARE(texts(report, QStringLiteral("sectionName")),
              (QStringList{QStringLiteral("أولى - 1"), QStringLiteral("أولى - 2")}));
-    QCOMPARE(texts(report, QStringLiteral("frxDBDataset3RoomID")),
+    QCOMPARE(texts(report, QStringLiteral("room")),
              (QStringList{QStringLiteral("رقم الحجرة : ح1"), QStringLiteral("رقم الحجرة : ")}));
     // Exams of a section by date, numbered from 1 in each section.
-    QCOMPARE(texts(report, QStringLiteral("TableCell7")),
+    QCOMPARE(texts(report, QStringLiteral("subjectCell")),
              (QStringList{QStringLiteral("فيزياء"), QStringLiteral("رياضيات"),
                           QStringLiteral("رياضيات")}));
-    QCOMPARE(texts(report, QStringLiteral("TableCell8")), (QStringList{"1", "2", "1"}));
+    QCOMPARE(texts(report, QStringLiteral("numberCell")), (QStringList{"1", "2", "1"}));
 }
 
 void tst_Reports::namesOnTheCommandLine() {

@@ -23,9 +23,9 @@ namespace {
 // What a page shows from top to bottom: "H" for the heading, "-" for a rule, "r" for a row.
 QString sequence(const PreparedPage& page) {
     QList<QPair<double, QChar>> items;
-    for (const TextBox& b : boxesNamed(page, QStringLiteral("Memo1")))
+    for (const TextBox& b : boxesNamed(page, QStringLiteral("title")))
         items << qMakePair(b.rect.top(), QChar('H'));
-    for (const TextBox& b : boxesNamed(page, QStringLiteral("TableCell23")))
+    for (const TextBox& b : boxesNamed(page, QStringLiteral("dateCell")))
         items << qMakePair(b.rect.top(), QChar('r'));
     for (const Line& l : page.lines)
         items << qMakePair(l.from.y(), QChar('-'));
@@ -87,15 +87,15 @@ void tst_SignatureSheet::rowsAndRules() {
     const PreparedPage page = LayoutEngine(t, rows.data).prepare().pages.front();
 
     const Line rule = page.lines.front();
-    QCOMPARE(rule.name, QStringLiteral("Line1"));
+    QCOMPARE(rule.name, QStringLiteral("dashedRule"));
     QCOMPARE(rule.style, LineStyle::DashDotDot);
     QCOMPARE(rule.width, 0.53);
     QCOMPARE(rule.from, QPointF(13.0, 10.0 + 28.2 + 1.0));
     QCOMPARE(rule.to, QPointF(284.0, 10.0 + 28.2 + 1.0));
 
     // Eight columns right to left; the signature column, leftmost, stays empty.
-    const char* cells[] = {"TableCell23", "TableCell22", "TableCell21", "TableCell20",
-                           "TableCell19", "TableCell18", "TableCell17", "TableCell16"};
+    const char* cells[] = {"dateCell",        "timeSlotCell", "sectionCell", "subjectCell",
+                           "invigilatorCell", "roomCell",     "roleCell",    "signatureCell"};
     double right = 10.0 + 277.0 - 2.55; // the columns add up to 271.9 mm
     for (const char* name : cells) {
         const TextBox b = boxesNamed(page, QLatin1String(name)).front();
@@ -106,8 +106,8 @@ void tst_SignatureSheet::rowsAndRules() {
         QVERIFY(!b.rightToLeft); // the time slot too uses the default order here
         right -= b.rect.width();
     }
-    QCOMPARE(boxesNamed(page, QStringLiteral("TableCell16")).front().text, QString());
-    QCOMPARE(boxesNamed(page, QStringLiteral("TableCell22")).front().text,
+    QCOMPARE(boxesNamed(page, QStringLiteral("signatureCell")).front().text, QString());
+    QCOMPARE(boxesNamed(page, QStringLiteral("timeSlotCell")).front().text,
              QStringLiteral("08:00 - 10:00"));
 
     QStringList headings;
@@ -117,7 +117,7 @@ void tst_SignatureSheet::rowsAndRules() {
     }
     QCOMPARE(headings.size(), 8);
     QCOMPARE(headings.last(), QStringLiteral("التوقيع"));
-    const TextBox title = boxesNamed(page, QStringLiteral("Memo1")).front();
+    const TextBox title = boxesNamed(page, QStringLiteral("title")).front();
     QCOMPARE(title.text,
              QStringLiteral("جدول الإمضاءات اليومي لامتحانات  - الفصل الثالث - 2023/2024"));
     QCOMPARE(title.rect, QRectF(29.0, 22.0, 239.0, 9.0));

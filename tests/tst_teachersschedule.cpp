@@ -76,8 +76,8 @@ void tst_TeachersSchedule::blocksAndPages() {
     int rules = 0;
     for (const PreparedPage& page : report.pages) {
         QCOMPARE(page.size, QSizeF(210.0, 297.0));
-        headings << int(boxesNamed(page, QStringLiteral("frxDBDataset5FullName1")).size());
-        const QList<TextBox> numberCells = boxesNamed(page, QStringLiteral("TableCell12"));
+        headings << int(boxesNamed(page, QStringLiteral("teacherName")).size());
+        const QList<TextBox> numberCells = boxesNamed(page, QStringLiteral("numberCell"));
         rowCounts << int(numberCells.size());
         for (const TextBox& b : numberCells) {
             printedNumbers << b.text;
@@ -142,11 +142,11 @@ void tst_TeachersSchedule::roomAndRoleFollowTheProfile() {
                      QStringLiteral("احتياط")});
     const PreparedPage page = prepare(rows).pages.front();
 
-    for (const TextBox& b : boxesNamed(page, QStringLiteral("TableCell8")))
+    for (const TextBox& b : boxesNamed(page, QStringLiteral("roomCell")))
         QCOMPARE(b.text, roomText);
-    for (const TextBox& b : boxesNamed(page, QStringLiteral("TableCell6")))
+    for (const TextBox& b : boxesNamed(page, QStringLiteral("roleCell")))
         QCOMPARE(b.text, roleText);
-    QCOMPARE(boxesNamed(page, QStringLiteral("TableCell6")).size(), 2);
+    QCOMPARE(boxesNamed(page, QStringLiteral("roleCell")).size(), 2);
     // The column headings stay whatever the flags say.
     QStringList headings;
     for (const TextBox& b : page.texts) {
@@ -164,20 +164,20 @@ void tst_TeachersSchedule::headingAndRule() {
     const PreparedPage page = prepare(rows).pages.front();
 
     // Band origin: left margin 5, top margin 10.
-    const TextBox name = boxesNamed(page, QStringLiteral("frxDBDataset5FullName1")).front();
+    const TextBox name = boxesNamed(page, QStringLiteral("teacherName")).front();
     QCOMPARE(name.rect, QRectF(85.0, 20.5, 105.0, 7.0));
     QCOMPARE(name.frameSides, quint8(AllSides));
     QCOMPARE(name.frameWidth, 0.4);
     QVERIFY(name.text.endsWith(QStringLiteral("أستاذ 1")));
-    QCOMPARE(boxesNamed(page, QStringLiteral("frxDBDataset1mawsim")).front().text,
+    QCOMPARE(boxesNamed(page, QStringLiteral("schoolYear")).front().text,
              QStringLiteral("2023/2024"));
-    QCOMPARE(boxesNamed(page, QStringLiteral("frxDBDataset1nom_ecol")).front().text,
+    QCOMPARE(boxesNamed(page, QStringLiteral("institution")).front().text,
              QStringLiteral("ثانوية الأمل - الجزائر"));
-    const TextBox title = boxesNamed(page, QStringLiteral("Memo1")).front();
+    const TextBox title = boxesNamed(page, QStringLiteral("title")).front();
     QCOMPARE(title.rect.center().x(), 105.0);
 
     // The number column is the rightmost; the columns are centred in the 200 mm band.
-    const TextBox number = boxesNamed(page, QStringLiteral("TableCell12")).front();
+    const TextBox number = boxesNamed(page, QStringLiteral("numberCell")).front();
     QVERIFY(qAbs(number.rect.right() - (5.0 + (200.0 + 198.2) / 2.0)) < 1e-6);
     QCOMPARE(number.rect.top(), 10.0 + 36.2);
     QCOMPARE(number.rect.height(), 6.4);

@@ -57,8 +57,8 @@ void tst_XlsxExport::gridRangesNeverOverlap_data() {
         << QList<TextBox>{box(10, 10, 30, 6), box(40, 10, 0.2, 6)} << QList<Line>{} << 1 << 0;
     QTest::newRow("a rule between rows and one across a box")
         << QList<TextBox>{box(10, 10, 80, 6), box(10, 20, 80, 6)}
-        << QList<Line>{Line{QStringLiteral("Line1"), QPointF(12, 17), QPointF(88, 17)},
-                       Line{QStringLiteral("Line2"), QPointF(12, 22), QPointF(88, 22)}}
+        << QList<Line>{Line{QStringLiteral("dashedRule"), QPointF(12, 17), QPointF(88, 17)},
+                       Line{QStringLiteral("crossingRule"), QPointF(12, 22), QPointF(88, 22)}}
         << 2 << 1;
 }
 
