@@ -1,0 +1,31 @@
+#pragma once
+
+#include "exchange/Sheet.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace hirasa::exchange {
+
+// The encodings CSV files come in here: spreadsheet programs on Arabic Windows save in the
+// system's code page, Windows-1256, unless told to use UTF-8.
+enum class TextEncoding { Utf8, Windows1256 };
+
+QString encodingName(TextEncoding encoding);
+
+struct CsvFormat {
+    TextEncoding encoding = TextEncoding::Utf8;
+    QChar separator = u',';
+    bool operator==(const CsvFormat&) const = default;
+};
+
+// UTF-8 when the bytes start with its byte-order mark or are valid UTF-8, else Windows-1256;
+// a semicolon separator when the first record has more semicolons than commas.
+CsvFormat detectCsvFormat(const QByteArray& bytes);
+
+// The records of a CSV text: fields separated by `format.separator`, a field in double quotes
+// may hold separators, line breaks and doubled quotes. Throws ExchangeError when the file
+// exceeds `limits` or its encoding is not available.
+Sheet readCsv(const QByteArray& bytes, const CsvFormat& format, const ReadLimits& limits = {});
+
+} // namespace hirasa::exchange

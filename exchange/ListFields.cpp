@@ -1,0 +1,165 @@
+#include "exchange/ListFields.h"
+
+#include "data/Schema.h"
+#include "exchange/CellValues.h"
+#include "exchange/TextMatching.h"
+
+namespace hirasa::exchange {
+
+namespace {
+
+int sizeOf(const QString& table, const QString& field) {
+    return schema::table(table).field(field)->size;
+}
+
+QStringList levelHeaders() {
+    return {QStringLiteral("المستوى"),        QStringLiteral("المستويات"),
+            QStringLiteral("الأقسام"),        QStringLiteral("الصف"),
+            QStringLiteral("niveau"),         QStringLiteral("classe"),
+            QStringLiteral("niveau scolaire")};
+}
+
+ListField sectionsField(bool required) {
+    return {QStringLiteral("NumberOfSections"),
+            QStringLiteral("افواج فرعية"),
+            {QStringLiteral("الأفواج الفرعية"), QStringLiteral("عدد الأفواج"),
+             QStringLiteral("عدد الأفواج الفرعية"), QStringLiteral("الأفواج"),
+             QStringLiteral("الأفواج التربوية"), QStringLiteral("sections"),
+             QStringLiteral("nombre de sections"), QStringLiteral("groupes"),
+             QStringLiteral("nombre de groupes"), QStringLiteral("divisions")},
+            FieldRule::Count,
+            0,
+            minSections,
+            maxSections,
+            required};
+}
+
+QList<ListField> teacherFields() {
+    const QString table = QStringLiteral("Teachers");
+    return {
+        {QStringLiteral("FullName"),
+         QStringLiteral("اللقب و الاسم"),
+         {QStringLiteral("الاسم و اللقب"), QStringLiteral("الاسم الكامل"), QStringLiteral("الاسم"),
+          QStringLiteral("اسم الأستاذ"), QStringLiteral("الأستاذ"), QStringLiteral("الأساتذة"),
+          QStringLiteral("nom et prénom"), QStringLiteral("prénom et nom"),
+          QStringLiteral("nom prénom"), QStringLiteral("nom complet"), QStringLiteral("nom"),
+          QStringLiteral("enseignant"), QStringLiteral("professeur")},
+         FieldRule::Text,
+         sizeOf(table, QStringLiteral("FullName"))},
+        {QStringLiteral("Specialty"),
+         QStringLiteral("التخصص"),
+         {QStringLiteral("الاختصاص"), QStringLiteral("المادة"), QStringLiteral("مادة التدريس"),
+          QStringLiteral("spécialité"), QStringLiteral("matière"), QStringLiteral("discipline")},
+         FieldRule::Specialty,
+         sizeOf(table, QStringLiteral("Specialty"))},
+        {QStringLiteral("DayOff"),
+         QStringLiteral("يوم الراحة"),
+         {QStringLiteral("الراحة"), QStringLiteral("يوم العطلة"), QStringLiteral("jour de repos"),
+          QStringLiteral("repos"), QStringLiteral("jour libre")},
+         FieldRule::Weekday,
+         sizeOf(table, QStringLiteral("DayOff"))},
+    };
+}
+
+QList<ListField> levelFields() {
+    return {{QStringLiteral("ClassName"), QStringLiteral("القسم"), levelHeaders(), FieldRule::Text,
+             sizeOf(QStringLiteral("Classes"), QStringLiteral("ClassName"))},
+            sectionsField(true)};
+}
+
+QList<ListField> timetableFields() {
+    const QString table = QStringLiteral("Papers_Schedule_Template");
+    return {
+        {QStringLiteral("ClassName"), QStringLiteral("القسم"), levelHeaders(), FieldRule::Level,
+         sizeOf(table, QStringLiteral("ClassName"))},
+        {QStringLiteral("SubjectName"),
+         QStringLiteral("المادة"),
+         {QStringLiteral("المواد"), QStringLiteral("الاختبار"), QStringLiteral("matière"),
+          QStringLiteral("épreuve")},
+         FieldRule::Text,
+         sizeOf(table, QStringLiteral("SubjectName"))},
+        {QStringLiteral("ExamDate"),
+         QStringLiteral("التاريخ"),
+         {QStringLiteral("تاريخ الاختبار"), QStringLiteral("date"),
+          QStringLiteral("date de l'examen"), QStringLiteral("date d'examen")},
+         FieldRule::Date},
+        {QStringLiteral("TimeSlot"),
+         QStringLiteral("التوقيت"),
+         {QStringLiteral("الوقت"), QStringLiteral("الساعة"), QStringLiteral("الفترة"),
+          QStringLiteral("horaire"), QStringLiteral("heure"), QStringLiteral("créneau"),
+          QStringLiteral("séance")},
+         FieldRule::Text,
+         sizeOf(table, QStringLiteral("TimeSlot"))},
+        {QStringLiteral("RequiredProctors"),
+         QStringLiteral("عدد الحراس"),
+         {QStringLiteral("الحراس"), QStringLiteral("عدد المراقبين"), QStringLiteral("المراقبون"),
+          QStringLiteral("surveillants"), QStringLiteral("nombre de surveillants")},
+         FieldRule::Count,
+         0,
+         minInvigilators,
+         maxInvigilators},
+        sectionsField(false),
+    };
+}
+
+} // namespace
+
+QString listKindName(ListKind kind) {
+    switch (kind) {
+    case ListKind::Teachers:
+        return QStringLiteral("teachers");
+    case ListKind::Levels:
+        return QStringLiteral("levels");
+    case ListKind::Timetable:
+        return QStringLiteral("timetable");
+    }
+    return QString();
+}
+
+std::optional<ListKind> listKindFromName(const QString& name) {
+    for (const ListKind kind : {ListKind::Teachers, ListKind::Levels, ListKind::Timetable}) {
+        if (listKindName(kind) == name)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+const QList<ListField>& listFields(ListKind kind) {
+    static const QList<ListField> teachers = teacherFields();
+    static const QList<ListField> levels = levelFields();
+    static const QList<ListField> timetable = timetableFields();
+    switch (kind) {
+    case ListKind::Teachers:
+        return teachers;
+    case ListKind::Levels:
+        return levels;
+    case ListKind::Timetable:
+        break;
+    }
+    return timetable;
+}
+
+ColumnMatch matchColumns(ListKind kind, const QList<QVariant>& headers) {
+    const QList<ListField>& fields = listFields(kind);
+    ColumnMatch match(fields.size(), -1);
+    for (int column = 0; column < headers.size(); ++column) {
+        const QString key = headerKey(cellText(headers.at(column)));
+        if (key.isEmpty())
+            continue;
+        for (int f = 0; f < fields.size(); ++f) {
+            const ListField& field = fields.at(f);
+            if (match.at(f) >= 0)
+                continue;
+            bool named = headerKey(field.title) == key;
+            for (const QString& other : field.otherHeaders)
+                named = named || headerKey(other) == key;
+            if (named) {
+                match[f] = column;
+                break;
+            }
+        }
+    }
+    return match;
+}
+
+} // namespace hirasa::exchange

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace hirasa::exchange {
+
+// The three lists that are imported and exported.
+enum class ListKind { Teachers, Levels, Timetable };
+
+// "teachers", "levels", "timetable".
+QString listKindName(ListKind kind);
+std::optional<ListKind> listKindFromName(const QString& name);
+
+// Bounds of the counts a list may bring in.
+inline constexpr int minSections = 1;
+inline constexpr int maxSections = 99;
+inline constexpr int minInvigilators = 0;
+inline constexpr int maxInvigilators = 20;
+
+// How a field's cell is read and checked.
+enum class FieldRule {
+    Text,      // trimmed text, at most maxLength characters
+    Specialty, // one of the subjects of the timetable or a specialty already given to a teacher
+    Weekday,   // one of the weekday names
+    Level,     // a stored level, or one the same file brings with its number of sections
+    Date,      // dd/MM/yyyy, yyyy-MM-dd, yyyy/MM/dd or a spreadsheet date cell
+    Count,     // a whole number from minimum to maximum
+};
+
+struct ListField {
+    QString name;             // the stored field it fills
+    QString title;            // its column title in the windows and in an exported list
+    QStringList otherHeaders; // further headers users write for it, Arabic and French
+    FieldRule rule = FieldRule::Text;
+    int maxLength = 0; // text rules: the stored field's size
+    int minimum = 0;   // Count
+    int maximum = 0;   // Count
+    bool required = true;
+};
+
+// The fields of a list, in the order of its columns.
+const QList<ListField>& listFields(ListKind kind);
+
+// Which column of the file fills each field, by index; -1 where no column does.
+using ColumnMatch = QList<int>;
+
+// Matches the header row to the fields: a column fills the first field whose title or other
+// header it names (compared by headerKey); each field takes the first such column.
+ColumnMatch matchColumns(ListKind kind, const QList<QVariant>& headers);
+
+} // namespace hirasa::exchange

@@ -1,0 +1,1 @@
+hirasa_add_test(tst_importfiles LIBS hirasa_exchange PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
