@@ -1,1 +1,2 @@
 hirasa_add_test(tst_importfiles LIBS hirasa_exchange PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
+hirasa_add_test(tst_importlists LIBS hirasa_exchange PkgConfig::XLSXWRITER)
