@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/CliCommand.h"
+#include "cli/ExchangeCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/SchedulingCommands.h"
 #include "data/DatabaseError.h"
@@ -15,7 +16,8 @@ namespace {
 // Every command of the tool, in the order the usage lists them. A new command adds its
 // factory here.
 QList<CliCommand> allCommands() {
-    return {initCommand(), populateCommand(), distributeCommand(), reportCommand()};
+    return {initCommand(),   populateCommand(), distributeCommand(),
+            reportCommand(), importCommand(),   exportCommand()};
 }
 
 void printUsage(QTextStream& stream, const QList<CliCommand>& commands) {

@@ -85,8 +85,8 @@ QString sectionsDiffer(int line) {
     return QStringLiteral("عدد الأفواج يخالف ما في السطر %1").arg(line);
 }
 
-QString missingColumn(const QString& title) {
-    return QStringLiteral("لا عمود في الملف يقابل «%1»").arg(title);
+QString missingColumns(const QStringList& titles) {
+    return QStringLiteral("لا عمود في الملف يقابل «%1»").arg(titles.join(QStringLiteral("»، «")));
 }
 
 } // namespace hirasa::exchange::texts

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 // The texts the user reads about a file being imported or exported, in one place.
 namespace hirasa::exchange::texts {
@@ -27,6 +27,6 @@ QString unknownLevel(const QString& text);
 QString repeated(int line);
 QString sectionsDiffer(int line);
 
-QString missingColumn(const QString& title);
+QString missingColumns(const QStringList& titles);
 
 } // namespace hirasa::exchange::texts

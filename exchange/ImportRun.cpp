@@ -6,7 +6,6 @@
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeSql.h"
 #include "exchange/ExchangeTexts.h"
-#include "exchange/TextMatching.h"
 
 #include <QSet>
 
@@ -153,7 +152,7 @@ ImportSummary summarise(const ImportPlan& plan, PresentRows presentRows) {
 
 ImportSummary runImport(Connection& database, const ImportPlan& plan, PresentRows presentRows) {
     if (!plan.canImport())
-        throw ExchangeError(texts::missingColumn(plan.missingColumns.first()));
+        throw ExchangeError(texts::missingColumns(plan.missingColumns));
     Transaction transaction(database);
     Importer(database, plan, presentRows).run();
     transaction.commit();

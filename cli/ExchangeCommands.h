@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+
+namespace hirasa::cli {
+
+// import teachers|levels|timetable FILE [--update] [--dry-run]
+CliCommand importCommand();
+// export teachers|levels|timetable --xlsx FILE
+CliCommand exportCommand();
+
+} // namespace hirasa::cli
