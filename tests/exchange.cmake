@@ -1,2 +1,4 @@
 hirasa_add_test(tst_importfiles LIBS hirasa_exchange PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
 hirasa_add_test(tst_importlists LIBS hirasa_exchange PkgConfig::XLSXWRITER)
+hirasa_add_test(tst_importcli LIBS hirasa_cli_lib PkgConfig::XLSXWRITER)
+hirasa_add_test(tst_importwindows LIBS hirasa_windows PkgConfig::XLSXWRITER)

@@ -6,6 +6,7 @@
 #include "data/SqlCatalogue.h"
 #include "widgets/DataGrid.h"
 #include "windows/FormStyle.h"
+#include "windows/ListExchange.h"
 #include "windows/RowDeletion.h"
 
 #include <QGridLayout>
@@ -51,6 +52,16 @@ LevelsWindow::LevelsWindow(SchoolData& school, Interaction& interaction,
     timetableButtons->addWidget(addTimetableRowButton);
     timetableButtons->addWidget(deleteTimetableRowButton);
     timetableButtons->addStretch();
+    const auto* lists =
+        new ListExchange(m_school, m_interaction,
+                         {exchange::ListKind::Levels, exchange::ListKind::Timetable}, this, [this] {
+                             return commitGrids() && m_guard.run([this] {
+                                 m_school.levelTimetable->checkBrowseMode();
+                                 m_school.levels->checkBrowseMode();
+                             });
+                         });
+    timetableButtons->addWidget(lists->importButton());
+    timetableButtons->addWidget(lists->exportButton());
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);

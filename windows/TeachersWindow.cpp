@@ -9,6 +9,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/Fonts.h"
 #include "windows/FormStyle.h"
+#include "windows/ListExchange.h"
 #include "windows/RowDeletion.h"
 
 #include <QComboBox>
@@ -64,9 +65,31 @@ TeachersWindow::TeachersWindow(SchoolData& school, Interaction& interaction, QWi
     specialtyHint->setObjectName(QStringLiteral("specialtyHint"));
     specialtyHint->setFixedHeight(41);
     specialtyHint->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    specialtyHint->setAlignment(Qt::AlignCenter);
+    // From the right edge, so that the import and export buttons have the left end.
+    specialtyHint->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    specialtyHint->setIndent(10);
     specialtyHint->setFont(fonts::tahoma(19, true));
     specialtyHint->setStyleSheet(QStringLiteral("color: red;"));
+
+    const auto* lists = new ListExchange(
+        m_school, m_interaction, {exchange::ListKind::Teachers}, this,
+        [this] {
+            return teachersGrid->commitEditor() &&
+                   m_guard.run([this] { m_school.teachers->checkBrowseMode(); });
+        },
+        [this] { showTeacherCount(); });
+    auto* hintBar = new QHBoxLayout(specialtyHint);
+    hintBar->setContentsMargins(3, 2, 3, 2);
+    hintBar->setSpacing(3);
+    hintBar->addStretch();
+    for (QToolButton* button : {lists->importButton(), lists->exportButton()}) {
+        // Without captions, as the add and delete buttons: the hint takes the bar's width.
+        button->setToolTip(button->text());
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setFixedSize(40, 35);
+        button->setIconSize(QSize(26, 26));
+        hintBar->addWidget(button);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
