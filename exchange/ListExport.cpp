@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
@@ -138,9 +139,20 @@ void replaceFile(const QString& built, const QString& path) {
         throw ExchangeError(texts::cannotWrite(path, target.errorString()));
 }
 
+// The workbook never takes the place of the open database file or of anything but a file.
+void checkTarget(const Connection& database, const QString& path) {
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        throw ExchangeError(texts::cannotWrite(path, texts::notAFile()));
+    if (target.exists() &&
+        target.canonicalFilePath() == QFileInfo(database.path()).canonicalFilePath())
+        throw ExchangeError(texts::cannotWrite(path, texts::theDatabaseFile()));
+}
+
 } // namespace
 
 int exportList(Connection& database, ListKind kind, const QString& path) {
+    checkTarget(database, path);
     // libxlsxwriter writes to a file name of its own: the workbook is built in a temporary
     // folder and moved in whole.
     QTemporaryDir temp;

@@ -1,5 +1,6 @@
 #include "exchange/ListFields.h"
 
+#include "data/Bounds.h"
 #include "data/Schema.h"
 #include "exchange/CellValues.h"
 #include "exchange/TextMatching.h"
@@ -29,8 +30,8 @@ ListField sectionsField(bool required) {
              QStringLiteral("nombre de groupes"), QStringLiteral("divisions")},
             FieldRule::Count,
             0,
-            minSections,
-            maxSections,
+            bounds::sectionsPerLevel.min,
+            bounds::sectionsPerLevel.max,
             required};
 }
 
@@ -96,8 +97,8 @@ QList<ListField> timetableFields() {
           QStringLiteral("surveillants"), QStringLiteral("nombre de surveillants")},
          FieldRule::Count,
          0,
-         minInvigilators,
-         maxInvigilators},
+         bounds::invigilatorsPerExam.min,
+         bounds::invigilatorsPerExam.max},
         sectionsField(false),
     };
 }

@@ -15,12 +15,6 @@ enum class ListKind { Teachers, Levels, Timetable };
 QString listKindName(ListKind kind);
 std::optional<ListKind> listKindFromName(const QString& name);
 
-// Bounds of the counts a list may bring in.
-inline constexpr int minSections = 1;
-inline constexpr int maxSections = 99;
-inline constexpr int minInvigilators = 0;
-inline constexpr int maxInvigilators = 20;
-
 // How a field's cell is read and checked.
 enum class FieldRule {
     Text,      // trimmed text, at most maxLength characters
@@ -28,7 +22,7 @@ enum class FieldRule {
     Weekday,   // one of the weekday names
     Level,     // a stored level, or one the same file brings with its number of sections
     Date,      // dd/MM/yyyy, yyyy-MM-dd, yyyy/MM/dd or a spreadsheet date cell
-    Count,     // a whole number from minimum to maximum
+    Count,     // a whole number from minimum to maximum (data/Bounds.h)
 };
 
 struct ListField {

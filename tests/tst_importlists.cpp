@@ -106,6 +106,7 @@ private slots:
     void importIsOneTransaction();
     void exportedListsImportBackUnchanged_data();
     void exportedListsImportBackUnchanged();
+    void exportNeverReplacesTheDatabase();
     void teachersListFromAnotherProgram_data();
     void teachersListFromAnotherProgram();
 };
@@ -512,6 +513,24 @@ void tst_ImportLists::exportedListsImportBackUnchanged() {
                                         "RequiredProctors FROM Papers_Schedule_Template ORDER BY "
                                         "TemplateID")),
              timetable);
+}
+
+void tst_ImportLists::exportNeverReplacesTheDatabase() {
+    School school;
+    const QString before = school.teachers();
+    const auto error = [&](const QString& path) {
+        try {
+            exportList(school.db, ListKind::Teachers, path);
+        } catch (const ExchangeError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    QCOMPARE(error(school.location.path()),
+             texts::cannotWrite(school.location.path(), texts::theDatabaseFile()));
+    QCOMPARE(error(school.location.dir.path()),
+             texts::cannotWrite(school.location.dir.path(), texts::notAFile()));
+    QCOMPARE(school.teachers(), before);
 }
 
 void tst_ImportLists::teachersListFromAnotherProgram_data() {
