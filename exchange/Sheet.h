@@ -20,7 +20,7 @@ struct Sheet {
 // What reading a file may take at most, so that a hostile file is refused in bounded memory
 // and time. Cells beyond the last column are left out.
 struct ReadLimits {
-    qint64 maxPartBytes = 64 * 1024 * 1024; // one part of a workbook, or a CSV file
+    qint64 maxPartBytes = 32 * 1024 * 1024; // one part of a workbook, or a CSV file
     int maxRows = 50000;
     int maxColumns = 256;
     int maxSharedStrings = 1000000;

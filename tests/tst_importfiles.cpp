@@ -301,19 +301,19 @@ void tst_ImportFiles::unreadableFiles() {
 
 void tst_ImportFiles::zipBombIsRefused_data() {
     QTest::addColumn<bool>("sizeUnderstated");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("size declared") << false << texts::partTooLarge();
-    // The archive library stops at the declared size and finds the entry inconsistent.
-    QTest::newRow("size understated") << true << texts::damagedWorkbook();
+    // Refused on the size the archive declares.
+    QTest::newRow("size declared") << false;
+    // Refused while inflating, once more than the ceiling has come out.
+    QTest::newRow("size understated") << true;
 }
 
 void tst_ImportFiles::zipBombIsRefused() {
     QFETCH(bool, sizeUnderstated);
-    QFETCH(QString, message);
     // 80 MiB of blanks inside the sheet, a few dozen kilobytes once compressed.
     const QString inflated = m_dir.filePath(QStringLiteral("blanks.xml"));
-    writeRepeated(inflated, sheetXml("<row><c t=\"inlineStr\"><is><t>").chopped(0), " ", 80LL << 20,
-                  "</t></is></c></row></sheetData></worksheet>");
+    const QByteArray sheet = sheetXml("<row><c t=\"inlineStr\"><is><t></t></is></c></row>");
+    const qsizetype split = sheet.indexOf("</t>");
+    writeRepeated(inflated, sheet.left(split), " ", 80LL << 20, sheet.mid(split));
     const QString path = m_dir.filePath(QStringLiteral("bomb.xlsx"));
     ZipWriter zip(path);
     addWorkbookParts(zip);
@@ -326,7 +326,7 @@ void tst_ImportFiles::zipBombIsRefused() {
 
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(errorOf([&] { readSheetFile(path); }), message);
+    QCOMPARE(errorOf([&] { readSheetFile(path); }), texts::partTooLarge());
     qInfo("zip bomb refused in %lld ms", timer.elapsed());
 }
 

@@ -108,8 +108,6 @@ ImportDialog::ImportDialog(SchoolData& school, ListKind kind, const QString& pat
     replan();
 }
 
-ImportDialog::~ImportDialog() = default;
-
 QWidget* ImportDialog::buildFormatRow() {
     formatRow = new QWidget(this);
     encodingBox = choiceBox(formatRow, QStringLiteral("encodingBox"));

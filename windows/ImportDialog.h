@@ -28,7 +28,6 @@ public:
     // Reads `path`; throws ExchangeError when it cannot be read as a list.
     ImportDialog(SchoolData& school, exchange::ListKind kind, const QString& path,
                  Interaction& interaction, QWidget* owner = nullptr);
-    ~ImportDialog() override;
 
     // What the import did, once the dialog was accepted.
     const exchange::ImportSummary& summary() const { return m_summary; }

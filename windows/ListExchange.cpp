@@ -63,19 +63,19 @@ ListExchange::ListExchange(SchoolData& school, Interaction& interaction, QList<L
     const reports::PreviewDialogs dialogs = reports::standardPreviewDialogs();
     m_openFileName = dialogs.openFileName;
     m_saveFileName = dialogs.saveFileName;
-    m_importButton = makeButton(QStringLiteral("importButton"), QStringLiteral("استيراد"),
+    m_importButton = makeButton(QStringLiteral("import"), QStringLiteral("استيراد"),
                                 QStringLiteral("open"), &ListExchange::importList);
-    m_exportButton = makeButton(QStringLiteral("exportButton"), QStringLiteral("تصدير"),
+    m_exportButton = makeButton(QStringLiteral("export"), QStringLiteral("تصدير"),
                                 QStringLiteral("export-xlsx"), &ListExchange::exportList);
 }
 
-QToolButton* ListExchange::makeButton(const QString& objectName, const QString& caption,
+QToolButton* ListExchange::makeButton(const QString& actionPrefix, const QString& caption,
                                       const QString& iconName,
                                       void (ListExchange::*action)(ListKind)) {
     // A button with a menu shows an arrow beside its caption and needs a little more room.
     const QSize size(m_kinds.size() == 1 ? 110 : 126, 46);
-    QToolButton* button =
-        style::speedButton(m_window, objectName, caption, reports::previewIcon(iconName), size);
+    QToolButton* button = style::speedButton(m_window, actionPrefix + QStringLiteral("Button"),
+                                             caption, reports::previewIcon(iconName), size);
     if (m_kinds.size() == 1) {
         const ListKind kind = m_kinds.first();
         connect(button, &QToolButton::clicked, this,
@@ -85,8 +85,7 @@ QToolButton* ListExchange::makeButton(const QString& objectName, const QString& 
     auto* menu = new QMenu(button);
     for (const ListKind kind : m_kinds) {
         QAction* item = menu->addAction(listTitle(kind));
-        item->setObjectName(objectName.chopped(6) + objectNamePart(kind) +
-                            QStringLiteral("Action"));
+        item->setObjectName(actionPrefix + objectNamePart(kind) + QStringLiteral("Action"));
         connect(item, &QAction::triggered, this, [this, action, kind] { (this->*action)(kind); });
     }
     button->setMenu(menu);

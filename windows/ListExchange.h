@@ -38,7 +38,8 @@ public:
     void exportList(exchange::ListKind kind);
 
 private:
-    QToolButton* makeButton(const QString& objectName, const QString& caption,
+    // A button named actionPrefix + "Button"; its menu items actionPrefix + list + "Action".
+    QToolButton* makeButton(const QString& actionPrefix, const QString& caption,
                             const QString& iconName,
                             void (ListExchange::*action)(exchange::ListKind));
     void refresh(exchange::ListKind kind);
