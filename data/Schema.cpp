@@ -151,6 +151,22 @@ void create(Connection& connection) {
     tx.commit();
 }
 
+// One row per schedule row that a hand change touched: the change it belongs to (ChangeNo, kind
+// and time), its place in the change (Step), the exam row and role, and the teacher before and
+// after (null: the row did not exist before, or no longer exists after). Undoing a change plays
+// its steps backwards.
+void ensureDutyChanges(Connection& connection) {
+    connection.exec(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS DutyChanges (
+        ChangeNo INTEGER NOT NULL,
+        Kind VARCHAR(10) NOT NULL,
+        MadeAt TEXT NOT NULL,
+        Step INTEGER NOT NULL,
+        ExamID INTEGER NOT NULL,
+        Role VARCHAR(20) NOT NULL,
+        TeacherBefore INTEGER,
+        TeacherAfter INTEGER))"));
+}
+
 QStringList existingColumns(Connection& connection, const QString& tableName) {
     // The table name is one of ours, never user text; PRAGMA takes no parameters.
     Statement info(connection, QStringLiteral("PRAGMA table_info(\"%1\")").arg(tableName));

@@ -30,6 +30,10 @@ const TableDef& table(const QString& name); // throws DatabaseError for an unkno
 // Creates the tables, their indexes and the one empty profile row in a new database.
 void create(Connection& connection);
 
+// Adds the table of hand changes to the schedule (DutyChanges) to a file that lacks it. The seven
+// tables above are left as they are.
+void ensureDutyChanges(Connection& connection);
+
 // The names of the columns a table has in the open file (empty when the table is missing).
 QStringList existingColumns(Connection& connection, const QString& table);
 

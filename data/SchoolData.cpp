@@ -60,6 +60,7 @@ SchoolData::SchoolData(const DatabaseSettings& settings, QObject* parent)
     , updateQuery(m_database) {
     setObjectName(QStringLiteral("school"));
     openNewOrExisting(m_database, settings.resolvedPath(), settings.key);
+    schema::ensureDutyChanges(m_database);
 
     auto make = [this](const char* name) {
         return new Dataset(m_database, QLatin1String(name), this);

@@ -13,7 +13,8 @@ class Dataset;
 
 // The data module: the program's connection and its standing datasets, named as the windows
 // and reports bind to them. Creating it connects (making a new encrypted database with the
-// seven tables when the file does not exist yet) and opens the standing datasets in their
+// seven tables when the file does not exist yet, and adding the table of hand changes to the
+// schedule when the file lacks it) and opens the standing datasets in their
 // order; a missing table or field makes creation fail with a clear error.
 class SchoolData : public QObject {
     Q_OBJECT

@@ -103,6 +103,80 @@ inline constexpr char countTeacherDutiesInPeriod[] =
     "SELECT COUNT(*) FROM Schedule S INNER JOIN Papers E ON S.ExamID = E.ExamID WHERE "
     "S.TeacherID = :TID AND E.ExamDate = :EDate AND E.TimeSlot = :ETime";
 
+// Exam-day changes by hand: absence cover, one duty changed, two duties swapped, undo.
+inline constexpr char selectExamById[] = "SELECT ExamID, ClassName, Subject, ExamDate, TimeSlot, "
+                                         "RequiredProctors, sal_n FROM Papers WHERE ExamID = :EID";
+inline constexpr char selectAllTeachers[] = "SELECT TeacherID, FullName, Specialty, DayOff, "
+                                            "UsageCount, ReserveCount FROM Teachers ORDER BY "
+                                            "TeacherID";
+inline constexpr char selectTeacherById[] = "SELECT TeacherID, FullName, Specialty, DayOff, "
+                                            "UsageCount, ReserveCount FROM Teachers WHERE "
+                                            "TeacherID = :TID";
+inline constexpr char selectTeacherByName[] = "SELECT TeacherID, FullName, Specialty, DayOff, "
+                                              "UsageCount, ReserveCount FROM Teachers WHERE "
+                                              "FullName = :Name";
+// Every duty with its exam row and teacher, by day, slot and exam row.
+inline constexpr char selectDutyListing[] =
+    "SELECT S.ExamID, S.TeacherID, S.Role, T.FullName, E.ClassName, E.Subject, E.ExamDate, "
+    "E.TimeSlot, E.RequiredProctors, E.sal_n FROM Schedule S INNER JOIN Teachers T ON "
+    "S.TeacherID = T.TeacherID INNER JOIN Papers E ON S.ExamID = E.ExamID ORDER BY E.ExamDate, "
+    "E.TimeSlot, S.ExamID";
+// The duty a row of the assignments query shows, found by the fields that row carries.
+inline constexpr char selectDutyByShownFields[] =
+    "SELECT S.ExamID, S.TeacherID, S.Role FROM Schedule S INNER JOIN Teachers T ON S.TeacherID "
+    "= T.TeacherID INNER JOIN Papers E ON S.ExamID = E.ExamID WHERE T.FullName = :Name AND "
+    "E.ExamDate = :EDate AND E.TimeSlot = :ETime AND E.ClassName = :Class AND E.Subject = :Subj "
+    "AND S.Role = :Role LIMIT 1";
+inline constexpr char countDuty[] =
+    "SELECT COUNT(*) FROM Schedule WHERE ExamID = :EID AND TeacherID = :TID AND Role = :Role";
+inline constexpr char selectTeacherDutiesOnDay[] =
+    "SELECT S.ExamID, S.Role, E.TimeSlot FROM Schedule S INNER JOIN Papers E ON S.ExamID = "
+    "E.ExamID WHERE S.TeacherID = :TID AND E.ExamDate = :EDate ORDER BY E.TimeSlot, S.ExamID";
+// The reserves of one period, least primary duties first, then by identity.
+inline constexpr char selectPeriodReserves[] =
+    "SELECT S.ExamID, S.TeacherID FROM Schedule S INNER JOIN Papers E ON S.ExamID = E.ExamID "
+    "INNER JOIN Teachers T ON S.TeacherID = T.TeacherID WHERE S.Role = :Role AND E.ExamDate = "
+    ":EDate AND E.TimeSlot = :ETime ORDER BY T.UsageCount, T.TeacherID";
+inline constexpr char reassignDuty[] =
+    "UPDATE Schedule SET TeacherID = :NewTID WHERE rowid = (SELECT rowid FROM Schedule WHERE "
+    "ExamID = :EID AND TeacherID = :TID AND Role = :Role LIMIT 1)";
+inline constexpr char deleteDuty[] =
+    "DELETE FROM Schedule WHERE rowid = (SELECT rowid FROM Schedule WHERE ExamID = :EID AND "
+    "TeacherID = :TID AND Role = :Role LIMIT 1)";
+// Both counters of one teacher set to the duties of each role that Schedule holds for them.
+inline constexpr char recountTeacherDuties[] =
+    "UPDATE Teachers SET UsageCount = (SELECT COUNT(*) FROM Schedule WHERE TeacherID = :TID AND "
+    "Role = :Primary), ReserveCount = (SELECT COUNT(*) FROM Schedule WHERE TeacherID = :TID AND "
+    "Role = :Reserve) WHERE TeacherID = :TID";
+inline constexpr char selectExamPeriods[] =
+    "SELECT DISTINCT ExamDate, TimeSlot FROM Papers ORDER BY ExamDate, TimeSlot";
+// Exam rows with fewer primary invigilators than they require.
+inline constexpr char selectUnderstaffedExams[] =
+    "SELECT * FROM (SELECT E.ExamID, E.ClassName, E.Subject, E.ExamDate, E.TimeSlot, "
+    "E.RequiredProctors, E.sal_n, (SELECT COUNT(*) FROM Schedule S INNER JOIN Teachers T ON "
+    "S.TeacherID = T.TeacherID WHERE S.ExamID = E.ExamID AND S.Role = :Role) AS Given FROM "
+    "Papers E) WHERE Given < RequiredProctors ORDER BY ExamDate, TimeSlot, ExamID";
+// Each period's reserves, with the exam row they are stored against (the period's first).
+inline constexpr char selectPeriodReserveCounts[] =
+    "SELECT F.ExamID, F.ClassName, F.Subject, F.ExamDate, F.TimeSlot, F.RequiredProctors, "
+    "F.sal_n, P.Given FROM (SELECT MIN(E.ExamID) AS FirstExamID, COUNT(T.TeacherID) AS Given "
+    "FROM Papers E LEFT JOIN Schedule S ON S.ExamID = E.ExamID AND S.Role = :Role LEFT JOIN "
+    "Teachers T ON S.TeacherID = T.TeacherID GROUP BY E.ExamDate, E.TimeSlot) P INNER JOIN "
+    "Papers F ON F.ExamID = P.FirstExamID ORDER BY F.ExamDate, F.TimeSlot";
+
+// History of the hand changes (DutyChanges); the distribution and the clearing of the
+// assignments empty it with the schedule.
+inline constexpr char clearDutyChanges[] = "DELETE FROM DutyChanges";
+inline constexpr char countDutyChanges[] = "SELECT COUNT(DISTINCT ChangeNo) FROM DutyChanges";
+inline constexpr char nextDutyChangeNo[] = "SELECT COALESCE(MAX(ChangeNo), 0) + 1 FROM DutyChanges";
+inline constexpr char insertDutyChangeStep[] =
+    "INSERT INTO DutyChanges (ChangeNo, Kind, MadeAt, Step, ExamID, Role, TeacherBefore, "
+    "TeacherAfter) VALUES (:No, :Kind, :At, :Step, :EID, :Role, :Before, :After)";
+inline constexpr char selectLastDutyChange[] =
+    "SELECT ChangeNo, Kind, MadeAt, Step, ExamID, Role, TeacherBefore, TeacherAfter FROM "
+    "DutyChanges WHERE ChangeNo = (SELECT MAX(ChangeNo) FROM DutyChanges) ORDER BY Step";
+inline constexpr char deleteDutyChange[] = "DELETE FROM DutyChanges WHERE ChangeNo = :No";
+
 // Repair: the profile gains its two printing options, both true by default. SQLite adds one
 // column per statement, so the repair runs both in one transaction.
 inline constexpr char addShowRoomField[] =

@@ -40,6 +40,13 @@ QString periodKeyOf(const QDate& date, const QString& timeSlot) {
 
 } // namespace
 
+int reservesPerPeriod(const SchoolData& school) {
+    const Dataset* profile = school.profile;
+    if (!profile || !profile->isOpen() || profile->isEmpty())
+        return 0;
+    return profile->intValue(QStringLiteral("resrv"));
+}
+
 FairDistributor::FairDistributor(SchoolData& school, Interaction& interaction)
     : m_school(school)
     , m_interaction(interaction)
@@ -55,11 +62,12 @@ DistributionSummary FairDistributor::distributeFairly(std::optional<quint32> see
     BusyIndicator busy(m_interaction);
 
     DistributionSummary summary;
-    const int reserves = reservesPerPeriod();
+    const int reserves = reservesPerPeriod(m_school);
     Connection& db = m_school.database();
     Transaction transaction(db);
     Statement(db, QString::fromLatin1(sql::resetTeacherCounters)).execute();
     Statement(db, QString::fromLatin1(sql::deleteAllAssignments)).execute();
+    Statement(db, QString::fromLatin1(sql::clearDutyChanges)).execute();
 
     summary.seed = seed.value_or(quint32(QDateTime::currentMSecsSinceEpoch()));
     m_random.seed(summary.seed);
@@ -93,13 +101,6 @@ bool FairDistributor::isTeacherBusy(int teacherId, const QString& timeSlot, cons
     const bool busy = m_dutiesInPeriod.next() && values::toInt(m_dutiesInPeriod.value(0)) > 0;
     m_dutiesInPeriod.reset();
     return busy;
-}
-
-int FairDistributor::reservesPerPeriod() const {
-    const Dataset* profile = m_school.profile;
-    if (!profile || !profile->isOpen() || profile->isEmpty())
-        return 0;
-    return profile->intValue(QStringLiteral("resrv"));
 }
 
 QList<FairDistributor::ExamRow> FairDistributor::examsByPeriod() {

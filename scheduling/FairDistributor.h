@@ -17,6 +17,9 @@ class SchoolData;
 inline const QString primaryRole = QStringLiteral("حارس");
 inline const QString reserveRole = QStringLiteral("احتياط");
 
+// The reserves each period is to get: the profile's resrv, 0 when it is empty or missing.
+int reservesPerPeriod(const SchoolData& school);
+
 struct DistributionSummary {
     int primaryDuties = 0;
     int reserveDuties = 0;
@@ -32,10 +35,10 @@ class FairDistributor {
 public:
     FairDistributor(SchoolData& school, Interaction& interaction);
 
-    // One whole run in one transaction: zeroes the counters, empties Schedule and fills it
-    // again. Shortages are reported as they occur and the run goes on; a failing statement
-    // throws and leaves the previous schedule and counters as they were. Without a seed the
-    // reserve draws are seeded from the clock.
+    // One whole run in one transaction: zeroes the counters, empties Schedule (and the history
+    // of hand changes made to it) and fills it again. Shortages are reported as they occur and the
+    // run goes on; a failing statement throws and leaves the previous schedule and counters as they
+    // were. Without a seed the reserve draws are seeded from the clock.
     DistributionSummary distributeFairly(std::optional<quint32> seed = std::nullopt);
 
     // Whether the teacher has any duty, in either role, in the period of that date and slot.
@@ -50,7 +53,6 @@ private:
         int requiredProctors = 0;
     };
 
-    int reservesPerPeriod() const;
     QList<ExamRow> examsByPeriod();
     void fillPrimaries(const ExamRow& exam, const QString& dayName, QList<int>& excluded,
                        DistributionSummary& summary);

@@ -1,2 +1,3 @@
 hirasa_add_test(tst_examtablebuilder LIBS hirasa_scheduling)
 hirasa_add_test(tst_fairdistributor LIBS hirasa_scheduling)
+hirasa_add_test(tst_dutychanges LIBS hirasa_scheduling)

@@ -77,8 +77,8 @@ void tst_Data::firstRunCreatesEncryptedDatabase() {
         QCOMPARE(test::queryText(school.database(),
                                  "SELECT name FROM sqlite_master WHERE type='table' AND "
                                  "name NOT LIKE 'sqlite%' ORDER BY name"),
-                 QStringLiteral("Classes;Fixed_Room_Mapping;Papers;Papers_Schedule_Template;"
-                                "Schedule;Teachers;profil"));
+                 QStringLiteral("Classes;DutyChanges;Fixed_Room_Mapping;Papers;"
+                                "Papers_Schedule_Template;Schedule;Teachers;profil"));
         QCOMPARE(school.profile->recordCount(), 1);
         QCOMPARE(school.profile->textValue("nom_ecol"), QString());
         QCOMPARE(school.profile->intValue("resrv"), 0);

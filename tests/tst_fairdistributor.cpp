@@ -4,9 +4,7 @@
 #include "data/Statement.h"
 #include "scheduling/FairDistributor.h"
 #include "scheduling/Weekdays.h"
-#include "support/QueryText.h"
-#include "support/RecordingInteraction.h"
-#include "support/TestDatabase.h"
+#include "support/SmallSchool.h"
 
 #include <QtTest>
 
@@ -31,61 +29,10 @@ QString reserveShortage(const char* periodKey) {
 // "examId:teacherId:role" of every duty, in the order they were given.
 using Duties = QStringList;
 
-struct School {
-    test::TestDatabase db;
-    SchoolData school{db.settings};
-    test::RecordingInteraction ui;
-
-    int teacher(const QString& specialty = QStringLiteral("Art"),
-                const QString& dayOff = QStringLiteral("none")) {
-        Statement st(school.database(), QStringLiteral("INSERT INTO Teachers (FullName, Specialty, "
-                                                       "DayOff) VALUES (:n, :s, :d)"));
-        st.bindText(QStringLiteral("n"), QStringLiteral("Teacher %1").arg(++m_teachers));
-        st.bindText(QStringLiteral("s"), specialty);
-        st.bindText(QStringLiteral("d"), dayOff);
-        st.execute();
-        return int(school.database().lastInsertRowId());
-    }
-    int exam(const QString& subject, const QDate& date, const QString& slot,
-             const QVariant& proctors = 1) {
-        Statement st(school.database(),
-                     QStringLiteral("INSERT INTO Papers (ClassName, Subject, ExamDate, TimeSlot, "
-                                    "RequiredProctors) VALUES ('1AM', :s, :d, :t, :p)"));
-        st.bindText(QStringLiteral("s"), subject);
-        st.bindDate(QStringLiteral("d"), date);
-        st.bindText(QStringLiteral("t"), slot);
-        st.bindValue(QStringLiteral("p"), proctors);
-        st.execute();
-        return int(school.database().lastInsertRowId());
-    }
-    void setReserves(const QVariant& perPeriod) {
-        Statement st(school.database(), QStringLiteral("UPDATE profil SET resrv = :r"));
-        st.bindValue(QStringLiteral("r"), perPeriod);
-        st.execute();
-        school.profile->refresh();
-    }
+struct School : test::SmallSchool {
     DistributionSummary distribute(quint32 seed = 1) {
         return FairDistributor(school, ui).distributeFairly(seed);
     }
-    QStringList rows(const QString& sql) { return test::queryRows(school.database(), sql, u':'); }
-    Duties duties() {
-        return rows(QStringLiteral("SELECT ExamID, TeacherID, Role FROM Schedule ORDER BY rowid"));
-    }
-    // Both counters of every teacher equal the duties Schedule holds for them.
-    void verifyCountersMatchDuties() {
-        Statement st(school.database(),
-                     QStringLiteral("SELECT T.TeacherID FROM Teachers T WHERE T.UsageCount <> "
-                                    "(SELECT count(*) FROM Schedule S WHERE S.TeacherID = "
-                                    "T.TeacherID AND S.Role = :g) OR T.ReserveCount <> (SELECT "
-                                    "count(*) FROM Schedule S WHERE S.TeacherID = T.TeacherID "
-                                    "AND S.Role = :r)"));
-        st.bindText(QStringLiteral("g"), guard);
-        st.bindText(QStringLiteral("r"), reserve);
-        QVERIFY2(!st.next(), "a teacher's counters differ from their duties");
-    }
-
-private:
-    int m_teachers = 0;
 };
 
 QString duty(int exam, int teacher, const QString& role) {

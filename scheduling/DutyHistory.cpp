@@ -1,0 +1,68 @@
+#include "scheduling/DutyHistory.h"
+
+#include "data/SqlCatalogue.h"
+#include "data/Values.h"
+
+namespace hirasa {
+
+namespace {
+
+QVariant teacherOrNull(int teacherId) {
+    return teacherId > 0 ? QVariant(teacherId) : QVariant();
+}
+
+} // namespace
+
+DutyHistory::DutyHistory(Connection& connection)
+    : m_connection(connection) {}
+
+int DutyHistory::changeCount() {
+    Statement count(m_connection, QString::fromLatin1(sql::countDutyChanges));
+    return count.next() ? values::toInt(count.value(0)) : 0;
+}
+
+int DutyHistory::record(const QString& kind, const QList<DutyStep>& steps) {
+    Statement next(m_connection, QString::fromLatin1(sql::nextDutyChangeNo));
+    const int number = next.next() ? values::toInt(next.value(0)) : 1;
+    const QString madeAt = QDateTime::currentDateTime().toString(Qt::ISODate);
+    Statement insert(m_connection, QString::fromLatin1(sql::insertDutyChangeStep));
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const DutyStep& step = steps.at(i);
+        insert.bindInt(QStringLiteral(":No"), number);
+        insert.bindText(QStringLiteral(":Kind"), kind);
+        insert.bindText(QStringLiteral(":At"), madeAt);
+        insert.bindInt(QStringLiteral(":Step"), i + 1);
+        insert.bindInt(QStringLiteral(":EID"), step.examId);
+        insert.bindText(QStringLiteral(":Role"), step.role);
+        insert.bindValue(QStringLiteral(":Before"), teacherOrNull(step.teacherBefore));
+        insert.bindValue(QStringLiteral(":After"), teacherOrNull(step.teacherAfter));
+        insert.execute();
+    }
+    return number;
+}
+
+std::optional<DutyHistory::Change> DutyHistory::last() {
+    Statement rows(m_connection, QString::fromLatin1(sql::selectLastDutyChange));
+    std::optional<Change> change;
+    while (rows.next()) {
+        if (!change)
+            change =
+                Change{rows.intValue(QStringLiteral("ChangeNo")),
+                       rows.textValue(QStringLiteral("Kind")),
+                       QDateTime::fromString(rows.textValue(QStringLiteral("MadeAt")), Qt::ISODate),
+                       {}};
+        change->steps.append({rows.intValue(QStringLiteral("ExamID")),
+                              rows.textValue(QStringLiteral("Role")),
+                              rows.intValue(QStringLiteral("TeacherBefore")),
+                              rows.intValue(QStringLiteral("TeacherAfter"))});
+    }
+    return change;
+}
+
+void DutyHistory::drop(int number) {
+    Statement remove(m_connection, QString::fromLatin1(sql::deleteDutyChange));
+    remove.bindInt(QStringLiteral(":No"), number);
+    remove.execute();
+}
+
+} // namespace hirasa

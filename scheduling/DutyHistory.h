@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/Statement.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+namespace hirasa {
+
+class Connection;
+
+// One schedule row that a hand change touched: its exam row and role, the teacher before and
+// the teacher after (0: none). Both set, the duty passed from one teacher to the other; only
+// `before`, it was removed; only `after`, it was added.
+struct DutyStep {
+    int examId = 0;
+    QString role;
+    int teacherBefore = 0;
+    int teacherAfter = 0;
+
+    DutyStep reversed() const { return {examId, role, teacherAfter, teacherBefore}; }
+    bool operator==(const DutyStep&) const = default;
+};
+
+// The hand changes made since the last distribution, kept in the database (DutyChanges) so
+// that they outlive the program: each with its number, its kind, when it was made and its
+// steps, which undoing plays backwards.
+class DutyHistory {
+public:
+    struct Change {
+        int number = 0;
+        QString kind;
+        QDateTime madeAt;
+        QList<DutyStep> steps;
+    };
+
+    explicit DutyHistory(Connection& connection);
+
+    int changeCount();
+    // Keeps a change made of `steps` under the next number; returns that number.
+    int record(const QString& kind, const QList<DutyStep>& steps);
+    std::optional<Change> last();
+    void drop(int number);
+
+private:
+    Connection& m_connection;
+};
+
+} // namespace hirasa
