@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/CliCommand.h"
+#include "cli/DutyChangeCommands.h"
 #include "cli/ExchangeCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/SchedulingCommands.h"
@@ -16,14 +17,21 @@ namespace {
 // Every command of the tool, in the order the usage lists them. A new command adds its
 // factory here.
 QList<CliCommand> allCommands() {
-    return {initCommand(),   populateCommand(), distributeCommand(),
-            reportCommand(), importCommand(),   exportCommand()};
+    return {initCommand(),   populateCommand(), distributeCommand(), absentCommand(),
+            changeCommand(), swapCommand(),     undoCommand(),       reportCommand(),
+            importCommand(), exportCommand()};
 }
 
 void printUsage(QTextStream& stream, const QList<CliCommand>& commands) {
     stream << "usage: hirasa-cli [--database FILE] COMMAND [OPTIONS]\n\ncommands:\n";
-    for (const CliCommand& command : commands)
-        stream << "  " << command.synopsis.leftJustified(28) << command.summary << '\n';
+    const int column = 28;
+    for (const CliCommand& command : commands) {
+        stream << "  " << command.synopsis.leftJustified(column);
+        // A long synopsis has the summary on a line of its own, under the others' summaries.
+        if (command.synopsis.size() >= column)
+            stream << "\n  " << QString(column, u' ');
+        stream << command.summary << '\n';
+    }
     stream << "\nWithout --database the database file and its key come from hirasa.ini beside the\n"
               "program, overridden by HIRASA_DATABASE and HIRASA_DB_KEY.\n";
 }

@@ -19,6 +19,9 @@ public:
         return false;
     }
 
+protected:
+    QTextStream& messages() { return m_messages; }
+
 private:
     QTextStream& m_messages;
 };

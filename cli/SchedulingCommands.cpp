@@ -1,5 +1,6 @@
 #include "cli/SchedulingCommands.h"
 
+#include "cli/CliOptions.h"
 #include "cli/ConsoleInteraction.h"
 #include "cli/DemoSchool.h"
 #include "data/DatabaseError.h"
@@ -14,20 +15,6 @@
 namespace hirasa::cli {
 
 namespace {
-
-// Reads "--name VALUE" pairs, refusing anything not in `allowed`.
-QHash<QString, QString> parseOptions(const QStringList& arguments, const QStringList& allowed) {
-    QHash<QString, QString> options;
-    for (qsizetype i = 0; i < arguments.size(); i += 2) {
-        const QString& name = arguments.at(i);
-        if (!allowed.contains(name))
-            throw UsageError(QStringLiteral("unexpected argument: %1").arg(name));
-        if (i + 1 >= arguments.size())
-            throw UsageError(QStringLiteral("%1 needs a value").arg(name));
-        options.insert(name, arguments.at(i + 1));
-    }
-    return options;
-}
 
 int initDatabase(CliContext& context, const QStringList& arguments) {
     const QHash<QString, QString> options = parseOptions(arguments, {QStringLiteral("--demo")});

@@ -80,6 +80,7 @@ private slots:
     void commandsNeedAnExistingDatabase();
     void initCreatesAnEmptyDatabase();
     void demoSchoolFromInitToDistribution();
+    void examDayChangesAndTheirUndo();
 };
 
 void tst_Cli::usageErrors_data() {
@@ -92,6 +93,16 @@ void tst_Cli::usageErrors_data() {
     QTest::newRow("seed not a number") << QStringList{"distribute", "--seed", "many"};
     QTest::newRow("negative seed") << QStringList{"distribute", "--seed", "-3"};
     QTest::newRow("populate takes no options") << QStringList{"populate", "--seed", "1"};
+    QTest::newRow("absent without a teacher") << QStringList{"absent", "--date", "2025-06-10"};
+    QTest::newRow("absent on a date not written yyyy-MM-dd")
+        << QStringList{"absent", "--teacher", "T", "--date", "10/06/2025"};
+    QTest::newRow("change of an exam that is no number")
+        << QStringList{"change", "--exam", "first", "--teacher", "T", "--to", "U"};
+    QTest::newRow("change without the new teacher")
+        << QStringList{"change", "--exam", "1", "--teacher", "T"};
+    QTest::newRow("swap without its second duty")
+        << QStringList{"swap", "--exam", "1", "--teacher", "T", "--force"};
+    QTest::newRow("undo takes no options") << QStringList{"undo", "--force"};
 }
 
 void tst_Cli::usageErrors() {
@@ -107,7 +118,8 @@ void tst_Cli::usageErrors() {
 void tst_Cli::help() {
     const CliRun run = runTool({"--help"});
     QCOMPARE(run.status, 0);
-    for (const char* command : {"init", "populate", "distribute"})
+    for (const char* command :
+         {"init", "populate", "distribute", "absent", "change", "swap", "undo", "report"})
         QVERIFY2(run.out.contains(QLatin1String(command)), command);
 }
 
@@ -129,6 +141,7 @@ void tst_Cli::commandsNeedAnExistingDatabase_data() {
     QTest::addColumn<QString>("command");
     QTest::newRow("populate") << QStringLiteral("populate");
     QTest::newRow("distribute") << QStringLiteral("distribute");
+    QTest::newRow("undo") << QStringLiteral("undo");
 }
 
 void tst_Cli::commandsNeedAnExistingDatabase() {
@@ -200,6 +213,95 @@ void tst_Cli::demoSchoolFromInitToDistribution() {
     QCOMPARE(again.err, first.err);
     SchoolData school(db.settings);
     QCOMPARE(rows(school, QStringLiteral("SELECT * FROM Schedule ORDER BY rowid")), schedule);
+}
+
+// After a distribution of the small demo school: an absence, a change onto a teacher of the
+// exam's subject (refused without --force), a swap, then undo back to the distribution.
+void tst_Cli::examDayChangesAndTheirUndo() {
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(runTool(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QCOMPARE(runTool(database + QStringList{"populate"}).status, 0);
+    QCOMPARE(runTool(database + QStringList{"distribute", "--seed", "7"}).status, 0);
+    const QString schedule = QStringLiteral("SELECT ExamID, TeacherID, Role FROM Schedule "
+                                            "ORDER BY ExamID, TeacherID, Role");
+    QStringList distributed;
+    QStringList absence; // the busiest teacher of a day, and that day
+    {
+        SchoolData school(db.settings);
+        distributed = rows(school, schedule);
+        absence = rows(school, QStringLiteral("SELECT T.FullName, E.ExamDate FROM Schedule S JOIN "
+                                              "Teachers T ON S.TeacherID = T.TeacherID JOIN "
+                                              "Papers E ON S.ExamID = E.ExamID GROUP BY "
+                                              "S.TeacherID, E.ExamDate ORDER BY count(*) DESC, "
+                                              "S.TeacherID LIMIT 1"))
+                      .first()
+                      .split(u'|');
+    }
+    const CliRun absent =
+        runTool(database + QStringList{"absent", "--teacher", absence[0], "--date", absence[1]});
+    QCOMPARE(absent.status, 0);
+    QVERIFY2(absent.out.startsWith(u"absence cover"), qPrintable(absent.out));
+    QStringList change; // a primary duty, and a free teacher of the exam's subject
+    {
+        SchoolData school(db.settings);
+        verifyScheduleRules(school);
+        QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM Schedule S JOIN Teachers T "
+                                              "ON S.TeacherID = T.TeacherID JOIN Papers E ON "
+                                              "S.ExamID = E.ExamID WHERE T.FullName = '%1' AND "
+                                              "E.ExamDate = '%2'")
+                                   .arg(absence[0], absence[1])),
+                 0);
+        change = rows(school,
+                      QStringLiteral(
+                          "SELECT S.ExamID, T.FullName, X.FullName FROM Schedule S JOIN Papers E "
+                          "ON S.ExamID = E.ExamID JOIN Teachers T ON S.TeacherID = T.TeacherID "
+                          "JOIN Teachers X ON X.Specialty = E.Subject WHERE S.Role = 'حارس' AND "
+                          "NOT EXISTS (SELECT 1 FROM Schedule S2 JOIN Papers E2 ON S2.ExamID = "
+                          "E2.ExamID WHERE S2.TeacherID = X.TeacherID AND E2.ExamDate = "
+                          "E.ExamDate AND E2.TimeSlot = E.TimeSlot) ORDER BY S.ExamID LIMIT 1"))
+                     .first()
+                     .split(u'|');
+    }
+    const QStringList changeArguments =
+        database +
+        QStringList{"change", "--exam", change[0], "--teacher", change[1], "--to", change[2]};
+    const CliRun refused = runTool(changeArguments);
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.out.startsWith(u"nothing changed"), qPrintable(refused.out));
+    QVERIFY2(refused.err.contains(u"-> no"), qPrintable(refused.err));
+    const CliRun forced = runTool(changeArguments + QStringList{"--force"});
+    QCOMPARE(forced.status, 0);
+    QVERIFY2(forced.out.contains(change[1] + QStringLiteral(" -> ") + change[2]),
+             qPrintable(forced.out));
+    QStringList swap; // two primary duties of different exam rows in one period
+    {
+        SchoolData school(db.settings);
+        swap = rows(school,
+                    QStringLiteral("SELECT A.ExamID, TA.FullName, B.ExamID, TB.FullName FROM "
+                                   "Schedule A JOIN Schedule B ON B.ExamID > A.ExamID JOIN Papers "
+                                   "EA ON A.ExamID = EA.ExamID JOIN Papers EB ON B.ExamID = "
+                                   "EB.ExamID JOIN Teachers TA ON A.TeacherID = TA.TeacherID JOIN "
+                                   "Teachers TB ON B.TeacherID = TB.TeacherID WHERE A.Role = "
+                                   "'حارس' AND B.Role = 'حارس' AND EA.ExamDate = EB.ExamDate AND "
+                                   "EA.TimeSlot = EB.TimeSlot ORDER BY A.ExamID, B.ExamID LIMIT 1"))
+                   .first()
+                   .split(u'|');
+    }
+    const CliRun swapped = runTool(database + QStringList{"swap", "--exam", swap[0], "--teacher",
+                                                          swap[1], "--with-exam", swap[2],
+                                                          "--with-teacher", swap[3], "--force"});
+    QVERIFY2(swapped.status == 0, qPrintable(swapped.err));
+    QVERIFY2(swapped.out.contains(u"hand changes since the last distribution: 3"),
+             qPrintable(swapped.out));
+
+    for (int undo = 0; undo < 3; ++undo)
+        QCOMPARE(runTool(database + QStringList{"undo"}).status, 0);
+    const CliRun nothingLeft = runTool(database + QStringList{"undo"});
+    QCOMPARE(nothingLeft.status, 1);
+    SchoolData school(db.settings);
+    QCOMPARE(rows(school, schedule), distributed);
+    verifyScheduleRules(school);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)
