@@ -336,11 +336,18 @@ void tst_Settings::clearing() {
     QFETCH(int, assignmentsShown);
 
     School fixture;
+    // One hand change kept for undo: it goes only with the assignments.
+    fixture.school.database().exec(
+        QStringLiteral("INSERT INTO DutyChanges (ChangeNo, Kind, MadeAt, Step, ExamID, Role, "
+                       "TeacherBefore, TeacherAfter) VALUES (1, 'change', '', 1, 1, 'R', 1, 2)"));
     const QString before = tableCounts(fixture.school.database());
     for (bool answer : answers)
         fixture.ui.answers.enqueue(answer);
     SettingsWindow form(fixture.school, fixture.ui);
     click(form, button);
+    QCOMPARE(test::queryText(fixture.school.database(),
+                             QStringLiteral("SELECT COUNT(*) FROM DutyChanges")),
+             counts.contains(u"Schedule=0") ? QStringLiteral("0") : QStringLiteral("1"));
 
     QCOMPARE(fixture.ui.questions, questions);
     QCOMPARE(fixture.ui.lastTitle, deletionTitle);

@@ -22,6 +22,7 @@ void PeriodClearing::clearTeachers() {
     Transaction transaction(m_school.database());
     execute(sql::clearTeachers);
     execute(sql::clearAssignments);
+    execute(sql::clearDutyChanges); // the hand changes went with the assignments
     transaction.commit();
     m_school.teachers->refresh();
     m_school.assignments->refresh();

@@ -15,7 +15,7 @@ class PeriodClearing {
 public:
     PeriodClearing(SchoolData& school, Interaction& interaction);
 
-    // The teachers and their assignments.
+    // The teachers and their assignments, with the history of hand changes to them.
     void clearTeachers();
     // The timetable, the exam rows and the room mapping, and the levels when asked to.
     void clearSubjects();

@@ -1,0 +1,67 @@
+#include "windows/SwapDutyDialog.h"
+
+#include "data/Values.h"
+#include "windows/DutyChangeTexts.h"
+
+namespace hirasa {
+
+namespace {
+
+QString description(const DutyOverview& overview, const Duty& duty) {
+    const std::optional<DutyListing> listing = overview.listing(duty);
+    if (!listing)
+        return {};
+    return QStringLiteral("الحراسة الأولى: %1، الحارس: %2.\nاختر الحراسة التي تبادلها بها:")
+        .arg(dutytexts::dutyPlace(listing->exam, duty.role), listing->teacherName);
+}
+
+// The rules each teacher would break, named by teacher.
+QString swapNote(const SwapOption& option, const QString& firstTeacher) {
+    QStringList notes;
+    if (!option.rules.secondTakesFirst.isEmpty())
+        notes << option.duty.teacherName + QStringLiteral(": ") +
+                     rulesText(option.rules.secondTakesFirst);
+    if (!option.rules.firstTakesSecond.isEmpty())
+        notes << firstTeacher + QStringLiteral(": ") + rulesText(option.rules.firstTakesSecond);
+    return notes.isEmpty() ? dutytexts::rulesOrFree({}) : notes.join(QStringLiteral("؛ "));
+}
+
+} // namespace
+
+SwapDutyDialog::SwapDutyDialog(const DutyOverview& overview, const Duty& duty, QWidget* owner)
+    : DutyChoiceDialog(QStringLiteral("تبادل حراستين"), description(overview, duty),
+                       {QStringLiteral("يوم"), QStringLiteral("توقيت"), QStringLiteral("القسم"),
+                        QStringLiteral("المادة"), QStringLiteral("الحارس"), QStringLiteral("وضعية"),
+                        QStringLiteral("الملاحظة")},
+                       QStringLiteral("تبادل"), owner)
+    , m_options(overview.swapOptions(duty)) {
+    setObjectName(QStringLiteral("swapDutyDialog"));
+    const QString firstTeacher =
+        overview.listing(duty) ? overview.listing(duty)->teacherName : QString();
+    for (int i = 0; i < m_options.size(); ++i) {
+        const SwapOption& option = m_options.at(i);
+        const ExamInfo& exam = option.duty.exam;
+        const QList<DutyRule> rules = option.rules.secondTakesFirst + option.rules.firstTakesSecond;
+        const QString note = swapNote(option, firstTeacher);
+        addRow(i,
+               {values::formatShortDate(exam.date), exam.timeSlot, exam.className, exam.subject,
+                option.duty.teacherName, option.duty.duty.role, note},
+               rules, note);
+    }
+    rowsAdded();
+}
+
+std::optional<Duty> SwapDutyDialog::chosenDuty() const {
+    const std::optional<int> key = chosenKey();
+    if (!key)
+        return std::nullopt;
+    return m_options.at(*key).duty.duty;
+}
+
+std::optional<Duty> SwapDutyDialog::chooseDuty(const DutyOverview& overview, const Duty& duty,
+                                               QWidget* owner) {
+    SwapDutyDialog dialog(overview, duty, owner);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenDuty() : std::nullopt;
+}
+
+} // namespace hirasa

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "scheduling/DutyOverview.h"
+#include "windows/DutyChoiceDialog.h"
+
+namespace hirasa {
+
+// Chooses the duty to swap a given duty with: the other teachers' duties, each with the rules
+// the swap would break for either teacher.
+class SwapDutyDialog : public DutyChoiceDialog {
+    Q_OBJECT
+public:
+    SwapDutyDialog(const DutyOverview& overview, const Duty& duty, QWidget* owner = nullptr);
+
+    std::optional<Duty> chosenDuty() const;
+    // Shows the dialog modally; the chosen duty, or none after cancel.
+    static std::optional<Duty> chooseDuty(const DutyOverview& overview, const Duty& duty,
+                                          QWidget* owner);
+
+private:
+    QList<SwapOption> m_options;
+};
+
+} // namespace hirasa
