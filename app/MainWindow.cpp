@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/DutyChangeActions.h"
 #include "data/Dataset.h"
 #include "data/SchoolData.h"
 #include "data/Values.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -67,11 +69,16 @@ MainWindow::MainWindow(QWidget* parent)
     setFont(fonts::windowDefault());
 
     buildGrid();
+    m_dutyChanges = new DutyChangeActions(*this, *assignmentsGrid, m_interaction);
+    auto* gridArea = new QVBoxLayout;
+    gridArea->setSpacing(0);
+    gridArea->addWidget(m_dutyChanges->toolBar());
+    gridArea->addWidget(assignmentsGrid, 1);
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
     middle->addWidget(buildButtonColumn()); // the reading side: right
-    middle->addWidget(assignmentsGrid, 1);
+    middle->addLayout(gridArea, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -208,6 +215,7 @@ void MainWindow::bindData(SchoolData& school) {
     assignmentsGrid->bind(*school.assignments, columns, m_interaction);
     assignmentsGrid->setReadOnly(true);
     assignmentsGrid->setRowHeight(26);
+    m_dutyChanges->bind(school);
 
     Dataset* profile = school.profile;
     // Whatever happens to the profile row (read, typed into, saved), the header follows it.
@@ -246,6 +254,7 @@ void MainWindow::showBusy(bool busy) {
     assignmentsGrid->setEnabled(!busy);
     for (QToolButton* button : std::as_const(m_commands))
         button->setEnabled(!busy);
+    m_dutyChanges->setEnabled(!busy);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -291,6 +300,8 @@ void MainWindow::openTeachers() {
 }
 
 void MainWindow::distribute() {
+    if (!m_dutyChanges->confirmDistribution())
+        return;
     distributeFairly();
     Dataset* assignments = data().assignments;
     assignments->close();

@@ -15,6 +15,7 @@ class QToolButton;
 namespace hirasa {
 
 class DataGrid;
+class DutyChangeActions;
 class MessageBoxInteraction;
 class SchoolData;
 
@@ -96,6 +97,7 @@ private:
     QLabel* busyPicture = nullptr;
     QFrame* footer = nullptr;
     DataGrid* assignmentsGrid = nullptr;
+    DutyChangeActions* m_dutyChanges = nullptr; // exam-day changes over the grid
 };
 
 } // namespace hirasa

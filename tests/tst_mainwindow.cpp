@@ -1,18 +1,26 @@
+#include "app/GapMarks.h"
 #include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/SchoolData.h"
+#include "scheduling/FairDistributor.h"
+#include "support/QueryText.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
 #include "widgets/DataGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -53,6 +61,36 @@ struct MainWindowOnSchool {
         return widget;
     }
     DataGrid* grid() const { return child<DataGrid>("assignmentsGrid"); }
+    QAction* action(const char* name) const { return child<QAction>(name); }
+    QStringList schedule() {
+        return test::queryRows(school->database(),
+                               QStringLiteral("SELECT ExamID, TeacherID, Role FROM Schedule "
+                                              "ORDER BY ExamID, TeacherID"));
+    }
+    // The invigilator shown on a row of the grid.
+    QString shownTeacher(int row) const { return grid()->model()->index(row, 4).data().toString(); }
+    void distribute() {
+        FairDistributor(*school, interaction).distributeFairly(1);
+        school->assignments->refresh();
+    }
+    // Answers the next modal dialog of `type` with the row it offers first; the chosen row's
+    // first cell comes back through `chosen`.
+    void answerNextDialog(const char* type, QString* chosen) {
+        QTimer::singleShot(0, [type, chosen] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || qstrcmp(modal->metaObject()->className(), type) != 0)
+                return;
+            auto* table = modal->findChild<QTableWidget*>(QStringLiteral("choiceTable"));
+            const QList<QTableWidgetItem*> selected = table->selectedItems();
+            if (!selected.isEmpty())
+                *chosen = table->item(selected.first()->row(), 0)->text();
+            auto* confirm = modal->findChild<QPushButton*>(QStringLiteral("confirmButton"));
+            if (confirm->isEnabled())
+                confirm->click();
+            else
+                modal->close(); // nothing offered: the test fails on what follows
+        });
+    }
     QString text(const char* label) const { return child<QLabel>(label)->text(); }
 
     // Three teachers of other subjects and four exam rows in two periods, one invigilator each.
@@ -85,6 +123,12 @@ private slots:
     void distributionWithoutExams();
     void distributionFillsGridFromFirstRow();
     void failedCommandIsReportedAndWindowRecovers();
+    void dutyChangeActions_data();
+    void dutyChangeActions();
+    void changeDutyFromTheGridAndUndo();
+    void absenceLeavesAMarkedGap();
+    void distributionAsksWhenHandChangesExist_data();
+    void distributionAsksWhenHandChangesExist();
 };
 
 void tst_MainWindow::buttonColumn_data() {
@@ -314,6 +358,141 @@ void tst_MainWindow::failedCommandIsReportedAndWindowRecovers() {
     QVERIFY(!w.child<QLabel>("busyPicture")->isVisible());
     QVERIFY(w.grid()->isEnabled());
     QVERIFY(w.child<QToolButton>("distributeButton")->isEnabled());
+}
+
+void tst_MainWindow::dutyChangeActions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("absence") << "absenceAction"
+                             << "أستاذ غائب" << QKeySequence(Qt::Key_F4);
+    QTest::newRow("change") << "changeDutyAction"
+                            << "تغيير الحارس" << QKeySequence(Qt::Key_F2);
+    QTest::newRow("swap") << "swapDutiesAction"
+                          << "تبادل حراستين" << QKeySequence(Qt::Key_F3);
+    QTest::newRow("undo") << "undoAction"
+                          << "تراجع عن آخر تغيير" << QKeySequence(QKeySequence::Undo);
+}
+
+void tst_MainWindow::dutyChangeActions() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, shortcut);
+    MainWindowOnSchool w;
+    w.fillSmallSchool();
+    w.distribute();
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+
+    // On the tool bar over the grid and in the grid's context menu, with a picture.
+    auto* bar = w.child<QToolBar>("dutyChangesBar");
+    QAction* action = w.action(qPrintable(name));
+    QCOMPARE(action->text(), text);
+    QCOMPARE(action->shortcut(), shortcut);
+    QVERIFY(!action->icon().isNull());
+    QVERIFY(bar->actions().contains(action));
+    QVERIFY(bar->geometry().bottom() < w.grid()->geometry().top());
+    QCOMPARE(w.grid()->contextMenuPolicy(), Qt::CustomContextMenu);
+    QStringList menuActions;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* offered : menu->actions())
+                menuActions << offered->objectName();
+            menu->close();
+        }
+    });
+    emit w.grid()->customContextMenuRequested(QPoint(20, 20));
+    QVERIFY(menuActions.contains(name));
+    // Undo waits for a change to undo.
+    QCOMPARE(action->isEnabled(), name != u"undoAction");
+}
+
+void tst_MainWindow::changeDutyFromTheGridAndUndo() {
+    MainWindowOnSchool w;
+    w.fillSmallSchool();
+    w.distribute();
+    w.form->show();
+    const QStringList distributed = w.schedule();
+    w.school->assignments->moveTo(1);
+    const QString before = w.shownTeacher(1);
+
+    QString chosen;
+    w.answerNextDialog("hirasa::ChangeDutyDialog", &chosen);
+    w.action("changeDutyAction")->trigger();
+    QVERIFY(!chosen.isEmpty());
+    QVERIFY(chosen != before);
+    QCOMPARE(w.interaction.messages.size(), 1); // the summary
+    QVERIFY2(w.interaction.messages.first().contains(chosen + QStringLiteral(" بدلا من ") + before),
+             qPrintable(w.interaction.messages.first()));
+    // The grid shows the new state at once, on the changed duty.
+    const int row = w.school->assignments->currentRow();
+    QCOMPARE(w.shownTeacher(row), chosen);
+    QVERIFY(w.schedule() != distributed);
+    QVERIFY(w.form->findChildren<QDialog*>().isEmpty());
+    QVERIFY(w.action("undoAction")->isEnabled());
+
+    w.action("undoAction")->trigger();
+    QCOMPARE(w.schedule(), distributed);
+    QVERIFY(!w.action("undoAction")->isEnabled());
+    QVERIFY(w.interaction.questions.isEmpty());
+}
+
+void tst_MainWindow::absenceLeavesAMarkedGap() {
+    MainWindowOnSchool w;
+    w.school->database().exec(QStringLiteral(
+        "INSERT INTO Teachers (FullName, Specialty, UsageCount, ReserveCount, DayOff) VALUES "
+        "('T1', 'X', 0, 0, ''), ('T2', 'X', 0, 0, '');"
+        "INSERT INTO Papers (ClassName, Subject, ExamDate, TimeSlot, RequiredProctors) VALUES "
+        "('A', 'M', '2025-06-10', '08:00', 2);"));
+    w.distribute();
+    w.form->show();
+    auto* marks = qobject_cast<GapMarks*>(w.grid()->itemDelegate());
+    QVERIFY(marks);
+    QVERIFY(marks->markOf(0).isEmpty());
+    w.school->assignments->moveTo(0);
+    const QString absent = w.shownTeacher(0);
+
+    // The dialog starts on the current row's teacher and day.
+    QString chosen;
+    w.answerNextDialog("hirasa::AbsenceDialog", &chosen);
+    w.action("absenceAction")->trigger();
+    QCOMPARE(chosen, absent);
+    QCOMPARE(w.grid()->model()->rowCount(), 1);
+    QVERIFY(w.shownTeacher(0) != absent);
+    QVERIFY2(w.interaction.messages.value(0).contains(QStringLiteral("الحراسة شاغرة")),
+             qPrintable(w.interaction.messages.value(0)));
+    QCOMPARE(marks->markOf(0), QStringLiteral("حراس هذا الامتحان 1 من 2 مطلوبين."));
+}
+
+void tst_MainWindow::distributionAsksWhenHandChangesExist_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes: distributed anew") << true;
+    QTest::newRow("no: the hand change stays") << false;
+}
+
+void tst_MainWindow::distributionAsksWhenHandChangesExist() {
+    QFETCH(bool, answer);
+    MainWindowOnSchool w;
+    w.fillSmallSchool();
+    w.child<QToolButton>("distributeButton")->click();
+    QVERIFY(w.interaction.questions.isEmpty()); // no hand change: no question, as before
+    const QStringList distributed = w.schedule();
+
+    w.school->assignments->moveTo(0);
+    QString chosen;
+    w.answerNextDialog("hirasa::ChangeDutyDialog", &chosen);
+    w.action("changeDutyAction")->trigger();
+    const QStringList changed = w.schedule();
+    QVERIFY(changed != distributed);
+
+    w.interaction.answers.enqueue(answer);
+    w.child<QToolButton>("distributeButton")->click();
+    QCOMPARE(w.interaction.questions.size(), 1);
+    QVERIFY2(w.interaction.questions.first().contains(
+                 QStringLiteral("عدد التغييرات اليدوية على الحراسة منذ آخر توزيع: 1")),
+             qPrintable(w.interaction.questions.first()));
+    QCOMPARE(w.schedule(), answer ? distributed : changed);
+    QCOMPARE(w.action("undoAction")->isEnabled(), !answer);
 }
 
 QTEST_MAIN(tst_MainWindow)

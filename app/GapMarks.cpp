@@ -1,0 +1,130 @@
+#include "app/GapMarks.h"
+
+#include "data/Dataset.h"
+#include "data/SchoolData.h"
+#include "data/Values.h"
+#include "scheduling/ScheduleGaps.h"
+#include "widgets/DataGrid.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace hirasa {
+
+namespace {
+
+const QColor understaffedColour(200, 30, 30);
+const QColor shortOfReservesColour(230, 140, 0);
+
+QString examKey(const QDate& date, const QString& slot, const QString& section,
+                const QString& subject) {
+    return QStringList{values::dateToStorage(date), slot, section, subject}.join(QLatin1Char('|'));
+}
+
+QString examKey(const ExamInfo& exam) {
+    return examKey(exam.date, exam.timeSlot, exam.className, exam.subject);
+}
+
+} // namespace
+
+GapMarks::GapMarks(DataGrid& grid, SchoolData& school)
+    : QStyledItemDelegate(&grid)
+    , m_grid(grid)
+    , m_school(school)
+    , m_cells(grid.itemDelegate()) {
+    grid.setItemDelegate(this);
+    connect(school.assignments, &Dataset::reset, this, &GapMarks::refresh);
+    refresh();
+}
+
+void GapMarks::refresh() {
+    m_understaffed.clear();
+    m_shortOfReserves.clear();
+    try {
+        const ScheduleGaps gaps = ScheduleGaps::of(m_school);
+        for (const ExamShortfall& gap : gaps.understaffedExams)
+            m_understaffed.insert(examKey(gap.exam),
+                                  QStringLiteral("حراس هذا الامتحان %1 من %2 مطلوبين.")
+                                      .arg(gap.given)
+                                      .arg(gap.exam.requiredProctors));
+        for (const PeriodShortfall& gap : gaps.periodsShortOfReserves)
+            m_shortOfReserves.insert(
+                examKey(gap.firstExam),
+                QStringLiteral("احتياط هذه الفترة %1 من %2 مطلوب.").arg(gap.given).arg(gap.asked));
+    } catch (const std::exception&) {
+        // The marks are a help to the eye: a schedule that cannot be read shows none.
+        m_understaffed.clear();
+        m_shortOfReserves.clear();
+    }
+    m_grid.viewport()->update();
+}
+
+QString GapMarks::keyOf(int row) const {
+    const Dataset& shown = *m_school.assignments;
+    if (!shown.isOpen() || row < 0 || row >= shown.recordCount())
+        return {};
+    const auto field = [&](const char* name) {
+        return shown.value(row, shown.fieldIndex(QLatin1String(name)));
+    };
+    return examKey(values::toDate(field("ExamDate")), values::toText(field("TimeSlot")),
+                   values::toText(field("ClassName")), values::toText(field("Subject")));
+}
+
+QString GapMarks::markOf(int row) const {
+    if (m_understaffed.isEmpty() && m_shortOfReserves.isEmpty())
+        return {};
+    const QString key = keyOf(row);
+    QStringList marks;
+    for (const QHash<QString, QString>* gaps : {&m_understaffed, &m_shortOfReserves}) {
+        if (gaps->contains(key))
+            marks << gaps->value(key);
+    }
+    return marks.join(QLatin1Char('\n'));
+}
+
+void GapMarks::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) const {
+    if (m_cells)
+        m_cells->paint(painter, option, index);
+    else
+        QStyledItemDelegate::paint(painter, option, index);
+    if (m_understaffed.isEmpty() && m_shortOfReserves.isEmpty())
+        return;
+    const QString key = keyOf(index.row());
+    const bool understaffed = m_understaffed.contains(key);
+    if (!understaffed && !m_shortOfReserves.contains(key))
+        return;
+    const QColor colour = understaffed ? understaffedColour : shortOfReservesColour;
+    painter->save();
+    QColor tint = colour;
+    tint.setAlpha(45);
+    painter->fillRect(option.rect, tint);
+    if (index.column() == 0) {
+        // A bar at the row's start: its right end in a right-to-left grid.
+        QRect bar = option.rect;
+        if (option.direction == Qt::RightToLeft)
+            bar.setLeft(bar.right() - 4);
+        else
+            bar.setWidth(5);
+        painter->fillRect(bar, colour);
+    }
+    painter->restore();
+}
+
+QSize GapMarks::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    return m_cells ? m_cells->sizeHint(option, index)
+                   : QStyledItemDelegate::sizeHint(option, index);
+}
+
+bool GapMarks::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                         const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const QString mark = index.isValid() ? markOf(index.row()) : QString();
+    if (event->type() == QEvent::ToolTip && !mark.isEmpty()) {
+        QToolTip::showText(event->globalPos(), mark, view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace hirasa
