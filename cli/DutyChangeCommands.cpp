@@ -7,6 +7,7 @@
 #include "scheduling/DutyChanges.h"
 #include "scheduling/FairDistributor.h"
 
+#include <limits>
 #include <memory>
 
 namespace hirasa::cli {
@@ -82,12 +83,16 @@ int printSummary(QTextStream& out, const ChangeSummary& summary, int handChanges
     return 0;
 }
 
-int examOption(const QHash<QString, QString>& options, const QString& name) {
-    bool ok = false;
-    const int examId = requiredOption(options, name).toInt(&ok);
-    if (!ok)
-        throw UsageError(QStringLiteral("%1 takes an exam number").arg(name));
-    return examId;
+// The value of an option the command cannot do without.
+QString required(const CliOptions& options, const QString& name) {
+    if (!options.has(name))
+        throw UsageError(QStringLiteral("%1 is required").arg(name));
+    return options.value(name);
+}
+
+int examOption(const CliOptions& options, const QString& name) {
+    required(options, name);
+    return int(qMin<quint32>(*options.wholeNumber(name), std::numeric_limits<int>::max()));
 }
 
 // The duty of the named teacher on that exam row, in either role.
@@ -110,12 +115,12 @@ template <typename Change> int runChange(CliContext& context, bool force, Change
 }
 
 int absent(CliContext& context, const QStringList& arguments) {
-    const auto options =
-        parseOptions(arguments, {QStringLiteral("--teacher"), QStringLiteral("--date"),
-                                 QStringLiteral("--slot")});
-    const QString name = requiredOption(options, QStringLiteral("--teacher"));
-    const QDate date =
-        QDate::fromString(requiredOption(options, QStringLiteral("--date")), Qt::ISODate);
+    const CliOptions options =
+        CliOptions::parse(arguments, {QStringLiteral("--teacher"), QStringLiteral("--date"),
+                                      QStringLiteral("--slot")});
+    options.requireWords(0, QStringLiteral("absent takes no arguments but its options"));
+    const QString name = required(options, QStringLiteral("--teacher"));
+    const QDate date = QDate::fromString(required(options, QStringLiteral("--date")), Qt::ISODate);
     if (!date.isValid())
         throw UsageError(QStringLiteral("--date takes a date as yyyy-MM-dd"));
     const QString slot = options.value(QStringLiteral("--slot"));
@@ -127,13 +132,14 @@ int absent(CliContext& context, const QStringList& arguments) {
 
 int change(CliContext& context, const QStringList& arguments) {
     const QString force = QStringLiteral("--force");
-    const auto options = parseOptions(
+    const CliOptions options = CliOptions::parse(
         arguments, {QStringLiteral("--exam"), QStringLiteral("--teacher"), QStringLiteral("--to")},
         {force});
+    options.requireWords(0, QStringLiteral("change takes no arguments but its options"));
     const int examId = examOption(options, QStringLiteral("--exam"));
-    const QString from = requiredOption(options, QStringLiteral("--teacher"));
-    const QString to = requiredOption(options, QStringLiteral("--to"));
-    return runChange(context, options.contains(force), [&](DutyChanges& changes) {
+    const QString from = required(options, QStringLiteral("--teacher"));
+    const QString to = required(options, QStringLiteral("--to"));
+    return runChange(context, options.has(force), [&](DutyChanges& changes) {
         const Duty duty = dutyOf(changes, from, examId);
         return changes.changeDuty(duty, changes.lookup().requireTeacherNamed(to).teacherId);
     });
@@ -141,23 +147,24 @@ int change(CliContext& context, const QStringList& arguments) {
 
 int swap(CliContext& context, const QStringList& arguments) {
     const QString force = QStringLiteral("--force");
-    const auto options =
-        parseOptions(arguments,
-                     {QStringLiteral("--exam"), QStringLiteral("--teacher"),
-                      QStringLiteral("--with-exam"), QStringLiteral("--with-teacher")},
-                     {force});
+    const CliOptions options =
+        CliOptions::parse(arguments,
+                          {QStringLiteral("--exam"), QStringLiteral("--teacher"),
+                           QStringLiteral("--with-exam"), QStringLiteral("--with-teacher")},
+                          {force});
+    options.requireWords(0, QStringLiteral("swap takes no arguments but its options"));
     const int firstExam = examOption(options, QStringLiteral("--exam"));
     const int secondExam = examOption(options, QStringLiteral("--with-exam"));
-    const QString firstTeacher = requiredOption(options, QStringLiteral("--teacher"));
-    const QString secondTeacher = requiredOption(options, QStringLiteral("--with-teacher"));
-    return runChange(context, options.contains(force), [&](DutyChanges& changes) {
+    const QString firstTeacher = required(options, QStringLiteral("--teacher"));
+    const QString secondTeacher = required(options, QStringLiteral("--with-teacher"));
+    return runChange(context, options.has(force), [&](DutyChanges& changes) {
         return changes.swapDuties(dutyOf(changes, firstTeacher, firstExam),
                                   dutyOf(changes, secondTeacher, secondExam));
     });
 }
 
 int undo(CliContext& context, const QStringList& arguments) {
-    parseOptions(arguments, {});
+    CliOptions::parse(arguments, {}).requireWords(0, QStringLiteral("undo takes no arguments"));
     return runChange(context, false, [](DutyChanges& changes) { return changes.undoLast(); });
 }
 

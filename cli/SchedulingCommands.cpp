@@ -17,9 +17,10 @@ namespace hirasa::cli {
 namespace {
 
 int initDatabase(CliContext& context, const QStringList& arguments) {
-    const QHash<QString, QString> options = parseOptions(arguments, {QStringLiteral("--demo")});
+    const CliOptions options = CliOptions::parse(arguments, {QStringLiteral("--demo")});
+    options.requireWords(0, QStringLiteral("init takes no arguments but --demo"));
     std::optional<DemoSchoolPlan> plan;
-    if (options.contains(QStringLiteral("--demo"))) {
+    if (options.has(QStringLiteral("--demo"))) {
         const QString size = options.value(QStringLiteral("--demo"));
         if (size == u"small")
             plan = DemoSchoolPlan::small();
@@ -46,7 +47,7 @@ int initDatabase(CliContext& context, const QStringList& arguments) {
 }
 
 int populate(CliContext& context, const QStringList& arguments) {
-    parseOptions(arguments, {});
+    CliOptions::parse(arguments, {}).requireWords(0, QStringLiteral("populate takes no arguments"));
     const std::unique_ptr<SchoolData> school = context.openDatabase();
     ConsoleInteraction interaction(context.out);
     ExamTableBuilder(*school, interaction).populatePapersTable();
@@ -54,14 +55,9 @@ int populate(CliContext& context, const QStringList& arguments) {
 }
 
 int distribute(CliContext& context, const QStringList& arguments) {
-    const QHash<QString, QString> options = parseOptions(arguments, {QStringLiteral("--seed")});
-    std::optional<quint32> seed;
-    if (options.contains(QStringLiteral("--seed"))) {
-        bool ok = false;
-        seed = options.value(QStringLiteral("--seed")).toUInt(&ok);
-        if (!ok)
-            throw UsageError(QStringLiteral("--seed takes a whole number from 0 to 4294967295"));
-    }
+    const CliOptions options = CliOptions::parse(arguments, {QStringLiteral("--seed")});
+    options.requireWords(0, QStringLiteral("distribute takes no arguments but --seed"));
+    const std::optional<quint32> seed = options.wholeNumber(QStringLiteral("--seed"));
 
     const std::unique_ptr<SchoolData> school = context.openDatabase();
     ConsoleInteraction shortages(context.err);

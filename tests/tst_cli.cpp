@@ -103,6 +103,10 @@ void tst_Cli::usageErrors_data() {
     QTest::newRow("swap without its second duty")
         << QStringList{"swap", "--exam", "1", "--teacher", "T", "--force"};
     QTest::newRow("undo takes no options") << QStringList{"undo", "--force"};
+    QTest::newRow("absent with its teacher given twice")
+        << QStringList{"absent", "--teacher", "T", "--teacher", "U", "--date", "2025-06-10"};
+    QTest::newRow("change of an exam number with a sign")
+        << QStringList{"change", "--exam", "-4", "--teacher", "T", "--to", "U"};
 }
 
 void tst_Cli::usageErrors() {
