@@ -39,7 +39,7 @@ QString dutyLine(const ChangedDuty& duty) {
     if (duty.reservePromoted)
         return where + duty.teacherBefore + QStringLiteral(" leaves the reserve to take the duty");
     if (duty.teacherBefore.isEmpty())
-        return where + duty.teacherAfter + QStringLiteral(" added");
+        return where + duty.teacherAfter + QStringLiteral(" restored");
     if (duty.teacherAfter.isEmpty())
         return where + duty.teacherBefore + QStringLiteral(" removed, nobody qualifies: UNCOVERED");
     return where + duty.teacherBefore + QStringLiteral(" -> ") + duty.teacherAfter;
