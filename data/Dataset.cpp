@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
+#include "data/FieldEntry.h"
 #include "data/Statement.h"
 #include "data/Values.h"
 
@@ -303,31 +304,30 @@ bool Dataset::boolValue(const QString& name) const {
     return values::toBool(fieldValue(name));
 }
 
+QString Dataset::titleOf(const FieldDef& f) const {
+    return fieldTitle(m_table, f.name);
+}
+
 QVariant Dataset::checkedValue(const FieldDef& f, const QVariant& v) const {
     if (f.type == FieldType::AutoInc)
-        throw DatabaseError(QStringLiteral("الحقل %1 يرقّم آلياً ولا يُعدّل").arg(f.name));
+        throw DatabaseError(QStringLiteral("الحقل %1 يرقّم آلياً ولا يُعدّل").arg(titleOf(f)));
     if (!v.isValid() || v.isNull())
         return QVariant();
-    const bool isText = v.typeId() == QMetaType::QString;
-    if (f.type != FieldType::Text && isText && v.toString().trimmed().isEmpty())
-        return QVariant();
+    if (v.typeId() == QMetaType::QString)
+        return valueFromEntry(f, titleOf(f), v.toString());
     switch (f.type) {
     case FieldType::Integer: {
         bool ok = false;
-        const int i = isText ? v.toString().trimmed().toInt(&ok) : v.toInt(&ok);
+        const int i = v.toInt(&ok);
         if (!ok)
             throw DatabaseError(
-                QStringLiteral("«%1» ليس عدداً صحيحاً صالحاً للحقل %2").arg(v.toString(), f.name));
+                QStringLiteral("%1: «%2» ليس عدداً صحيحاً").arg(titleOf(f), v.toString()));
         return i;
     }
-    case FieldType::Date: {
-        const QDate d =
-            v.typeId() == QMetaType::QDate ? v.toDate() : values::parseShortDate(v.toString());
-        if (!d.isValid())
-            throw DatabaseError(QStringLiteral("«%1» ليس تاريخاً صالحاً للحقل %2 (الصيغة: %3)")
-                                    .arg(v.toString(), f.name, values::shortDateFormat()));
-        return d;
-    }
+    case FieldType::Date:
+        if (!v.toDate().isValid())
+            throw DatabaseError(QStringLiteral("%1: ليس تاريخاً صالحاً").arg(titleOf(f)));
+        return v.toDate();
     case FieldType::Boolean:
         return values::toBool(v);
     case FieldType::Text:
@@ -421,10 +421,9 @@ void Dataset::validateForPost() const {
         const FieldDef& f = m_fields[i];
         if (f.type == FieldType::Text && f.size > 0 &&
             m_buffer.values[i].toString().size() > f.size)
-            throw DatabaseError(
-                QStringLiteral("النص في الحقل %1 أطول من المسموح: %2 حرفاً على الأكثر")
-                    .arg(f.name)
-                    .arg(f.size));
+            throw DatabaseError(QStringLiteral("%1: النص أطول من المسموح، %2 حرفاً على الأكثر")
+                                    .arg(titleOf(f))
+                                    .arg(f.size));
     }
 }
 
@@ -489,10 +488,9 @@ void Dataset::rethrowPostError(const std::exception& e, int rc) const {
         // "UNIQUE constraint failed: Teachers.FullName" names the field that repeats.
         const QString column = engineText.section(QLatin1Char('.'), -1).trimmed();
         const int i = fieldIndex(column);
-        const QString value = i >= 0 ? values::toText(m_buffer.values[i]) : QString();
-        throw DatabaseError(
-            QStringLiteral("لا يمكن الحفظ: القيمة «%1» موجودة من قبل في الحقل %2.\n(%3)")
-                .arg(value, column, engineText));
+        if (i >= 0)
+            throw DatabaseError(QStringLiteral("لا يمكن الحفظ: «%1» مسجل من قبل في «%2».")
+                                    .arg(values::toText(m_buffer.values[i]), titleOf(m_fields[i])));
     }
     throw DatabaseError(engineText);
 }

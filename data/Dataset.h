@@ -118,6 +118,7 @@ private:
     void endReset();
     void masterScrolling();
     void masterMoved();
+    QString titleOf(const FieldDef& f) const; // the field's Arabic title, for messages
     QVariant checkedValue(const FieldDef& f, const QVariant& v) const;
     void validateForPost() const;
     void insertPending();

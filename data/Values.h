@@ -20,10 +20,19 @@ bool toBool(const QVariant& v);
 QString dateToStorage(const QDate& d);
 QDate dateFromStorage(const QString& s);
 
-// The system's short date format, used wherever a date is typed or shown.
+// The format every date is shown and printed in: the system's short date format with a
+// four-digit year, or dd/MM/yyyy where the system has no regional settings (the C locale).
 QString shortDateFormat();
 QString formatShortDate(const QDate& d);
+// A date as people type it: the shown format with or without its direction marks, or digits
+// as day/month/year (month first where the system's format puts it first) or year/month/day,
+// separated by '/', '-' or '.', with or without leading zeros, in Latin or Arabic-Indic
+// digits. A two-digit year, which could belong to any century, gives an invalid date.
 QDate parseShortDate(const QString& text);
+
+// Text with the direction marks taken out and Arabic-Indic digits made Latin, as typed
+// numbers and dates are read.
+QString plainDigits(const QString& text);
 
 } // namespace values
 } // namespace hirasa

@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/FieldEntry.h"
 #include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
 #include "data/Statement.h"
@@ -324,7 +325,10 @@ void tst_Data::duplicateFullNameRefused() {
         teachers.post();
         QFAIL("a second T2 must be refused");
     } catch (const DatabaseError& e) {
-        QVERIFY2(e.message().contains("T2") && e.message().contains("FullName"),
+        // The value and the field by the title the windows give it, not the engine's text.
+        QVERIFY2(e.message().contains("T2") &&
+                     e.message().contains(fieldTitle("Teachers", "FullName")) &&
+                     !e.message().contains("UNIQUE"),
                  qPrintable(e.message()));
     }
     QCOMPARE(teachers.state(), Dataset::State::Insert);
@@ -365,7 +369,8 @@ void tst_Data::postChecks() {
         QCOMPARE(test::queryText(school.database(), "SELECT count(*) FROM Teachers"), "1");
     } catch (const DatabaseError& e) {
         QVERIFY2(!message.isEmpty(), qPrintable(e.message()));
-        QVERIFY2(e.message().contains(message) && e.message().contains(field),
+        QVERIFY2(e.message().contains(message) &&
+                     e.message().contains(fieldTitle(QStringLiteral("Teachers"), field)),
                  qPrintable(e.message()));
         QCOMPARE(test::queryText(school.database(), "SELECT count(*) FROM Teachers"), "0");
     }

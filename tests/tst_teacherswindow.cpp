@@ -167,7 +167,10 @@ void tst_TeachersWindow::duplicateNameRefused() {
     click("addButton");
     QCOMPARE(f->ui.messages.size(), 1);
     const QString& message = f->ui.messages[0];
-    QVERIFY2(message.contains(QStringLiteral("سعاد")) && message.contains(QStringLiteral("موجودة")),
+    // The name and the field's title, in Arabic, without the engine's text.
+    QVERIFY2(message.contains(QStringLiteral("سعاد")) &&
+                 message.contains(QStringLiteral("اللقب و الاسم")) &&
+                 !message.contains(QLatin1String("UNIQUE")),
              qPrintable(message));
     QCOMPARE(name->text(), QStringLiteral("سعاد"));
     QCOMPARE(counter(), QStringLiteral("2"));

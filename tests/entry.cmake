@@ -1,0 +1,1 @@
+hirasa_add_test(tst_entry LIBS hirasa_data)
