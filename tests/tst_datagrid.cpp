@@ -3,9 +3,14 @@
 #include "support/WindowFixture.h"
 #include "widgets/DataGrid.h"
 
+#include "widgets/ColumnWidths.h"
+
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -52,6 +57,19 @@ const char* twoLevels = "INSERT INTO Classes (ClassName, NumberOfSections) VALUE
                         "ExamDate, TimeSlot, RequiredProctors) VALUES "
                         "(1, 'A', 'Math', '2025-06-10', '08:00', 2);";
 
+// The rows and columns of a cell's picture that hold ink (pixels far darker than the cell).
+QRect inkOf(const QImage& cell) {
+    QRect ink;
+    const int background = qGray(cell.pixel(1, cell.height() / 2));
+    for (int y = 0; y < cell.height(); ++y) {
+        for (int x = 0; x < cell.width(); ++x) {
+            if (background - qGray(cell.pixel(x, y)) > 80)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
 } // namespace
 
 class tst_DataGrid : public QObject {
@@ -76,6 +94,11 @@ private slots:
     void refusedPostKeepsTheRow();
     void readOnlyGridNeitherEditsNorDeletes();
     void appearance();
+    void shortenedTextDrawnWholeAndCentred_data();
+    void shortenedTextDrawnWholeAndCentred();
+    void everyRowWithinReach();
+    void rowStartCheckDecides();
+    void columnsFitTheirTextAndKeepWidthsSetByHand();
 
 private:
     std::unique_ptr<WindowFixture> f;
@@ -360,12 +383,109 @@ void tst_DataGrid::appearance() {
     QCOMPARE(grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
     QVERIFY(grid.verticalHeader()->isVisible());
     QVERIFY(grid.showGrid());
-    QCOMPARE(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(grid.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(grid.font().pixelSize(), 19);
     QVERIFY(grid.font().families().startsWith(QStringLiteral("Arial")));
     QVERIFY(grid.horizontalHeader()->font().families().startsWith(QStringLiteral("Tahoma")));
     grid.setRowHeight(26);
     QCOMPARE(grid.rowHeight(2), 26);
+}
+
+void tst_DataGrid::shortenedTextDrawnWholeAndCentred_data() {
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<int>("width");
+    QTest::newRow("digits and Arabic, shortened") << "08:00 - 10:00 صباحا" << 90;
+    QTest::newRow("digits and Arabic, whole") << "08:00 - 10:00 صباحا" << 240;
+    QTest::newRow("digits, shortened") << "08:00 - 10:00" << 60;
+}
+
+void tst_DataGrid::shortenedTextDrawnWholeAndCentred() {
+    QFETCH(QString, slot);
+    QFETCH(int, width);
+    f->seed(QString::fromLatin1(twoLevels));
+    f->school->database().exec(
+        QStringLiteral("UPDATE Papers_Schedule_Template SET TimeSlot = '%1'").arg(slot));
+    f->school->levelTimetable->refresh();
+    GridWindow w(*f->school->levelTimetable, timetableColumns(), f->ui);
+    w.grid->setColumnWidth(2, width);
+    w.grid->setCurrentIndex(w.grid->model()->index(0, 0)); // the cells below are not highlighted
+    auto inkOfCell = [&](int column) {
+        const QRect rect = w.grid->visualRect(w.grid->model()->index(0, column));
+        return inkOf(w.grid->viewport()->grab(rect).toImage());
+    };
+    const QRect slotInk = inkOfCell(2);
+    const QRect dateInk = inkOfCell(1); // digits alone, as every text should stand
+    QVERIFY(!slotInk.isEmpty() && !dateInk.isEmpty());
+    // The digits stand where the date's stand: not pushed up, nothing cut off at the top.
+    QVERIFY2(
+        slotInk.top() > 0 && qAbs(slotInk.top() - dateInk.top()) <= 2,
+        qPrintable(
+            QStringLiteral("slot from %1, date from %2").arg(slotInk.top()).arg(dateInk.top())));
+    QVERIFY(slotInk.width() < width);
+}
+
+void tst_DataGrid::everyRowWithinReach() {
+    QString teachers = QStringLiteral("INSERT INTO Teachers (FullName, Specialty, DayOff) VALUES ");
+    for (int i = 1; i <= 120; ++i)
+        teachers += QStringLiteral("%1('T%2', 'Math', 'x')").arg(i > 1 ? "," : "").arg(i);
+    f->seed(teachers);
+    GridWindow w(*f->school->teachers, {{QStringLiteral("FullName"), QStringLiteral("name"), 200}},
+                 f->ui);
+    QScrollBar* bar = w.grid->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    bar->setValue(bar->maximum()); // as the mouse drags it to the end
+    const QModelIndex last = w.grid->model()->index(119, 0);
+    QVERIFY(w.grid->viewport()->rect().contains(w.grid->visualRect(last)));
+}
+
+void tst_DataGrid::rowStartCheckDecides() {
+    GridWindow w(*f->school->levels, levelColumns(), f->ui);
+    bool allowed = false;
+    int asked = 0;
+    w.grid->setRowStartCheck([&] {
+        ++asked;
+        return allowed;
+    });
+    w.grid->setFocus(); // an empty grid taking the focus starts nothing by itself
+    QCOMPARE(w.grid->model()->rowCount(), 0);
+    for (Qt::Key key : {Qt::Key_Insert, Qt::Key_Down, Qt::Key_Tab})
+        pressKey(key);
+    typeText(QStringLiteral("A"));
+    QCOMPARE(asked, 4);
+    QCOMPARE(w.grid->model()->rowCount(), 0);
+
+    allowed = true;
+    typeText(QStringLiteral("A")); // typing into the empty grid starts a row with the key in it
+    QCOMPARE(f->school->levels->state(), Dataset::State::Insert);
+    QCOMPARE(openEditorText(*w.grid), QStringLiteral("A"));
+}
+
+void tst_DataGrid::columnsFitTheirTextAndKeepWidthsSetByHand() {
+    QTemporaryDir settingsHome;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+    f->seed(QString::fromLatin1(twoLevels) +
+            QStringLiteral("UPDATE Classes SET ClassName = 'A very long level name that "
+                           "does not fit' WHERE ClassID = 2;"));
+    const QString longName = QStringLiteral("A very long level name that does not fit");
+    {
+        GridWindow w(*f->school->levels, levelColumns(), f->ui);
+        new ColumnWidths(*w.grid, {0, 1}, QStringLiteral("levels"));
+        const int textWidth = QFontMetrics(w.grid->font()).horizontalAdvance(longName);
+        QVERIFY(w.grid->columnWidth(0) > textWidth);
+        QCOMPARE(w.grid->columnWidth(1), 101); // never narrower than given
+
+        f->school->database().exec(QStringLiteral("UPDATE Classes SET ClassName = 'B'"));
+        f->school->levels->refresh(); // the rows read again: the column follows them
+        QCOMPARE(w.grid->columnWidth(0), 215);
+
+        w.grid->horizontalHeader()->resizeSection(1, 150); // as the user drags the edge
+        f->school->levels->refresh();
+        QCOMPARE(w.grid->columnWidth(1), 150);
+    }
+    GridWindow again(*f->school->levels, levelColumns(), f->ui);
+    new ColumnWidths(*again.grid, {0, 1}, QStringLiteral("levels"));
+    QCOMPARE(again.grid->columnWidth(1), 150); // remembered from the run before
+    QCOMPARE(again.grid->columnWidth(0), 215);
 }
 
 QTEST_MAIN(tst_DataGrid)

@@ -4,6 +4,7 @@
 #include "widgets/BoundLookupComboBox.h"
 #include "windows/TeachersWindow.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,19 @@ const char* timetable =
     "(1, 'A', 'رياضيات'), (1, 'A', 'فيزياء'), (2, 'B', 'رياضيات');"
     "INSERT INTO Teachers (FullName, Specialty, UsageCount, DayOff) VALUES "
     "('أحمد', 'رياضيات', 0, 'الأحد'), ('سعاد', 'فيزياء', 0, 'السبت');";
+
+const char* thirdTeacher = "INSERT INTO Teachers (FullName, Specialty, UsageCount, DayOff) VALUES "
+                           "('كريم', 'رياضيات', 0, 'الخميس');";
+
+const char* storedTeachers = "SELECT FullName, Specialty, DayOff FROM Teachers ORDER BY TeacherID";
+
+// The wheel turned one notch towards the user over `widget`.
+void turnWheelDown(QWidget* widget) {
+    const QPointF centre = QRectF(widget->rect()).center();
+    QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
 
 QStringList items(const QComboBox& box) {
     QStringList texts;
@@ -48,6 +62,9 @@ private slots:
     void deleteTeacher();
     void layoutAndTexts();
     void showModalClosesTheSubjectQuery();
+    void pickListKeysLeaveTheValue_data();
+    void pickListKeysLeaveTheValue();
+    void pickListOpensOnTheValueAndTakesAPick();
 
 private:
     void open();
@@ -257,6 +274,87 @@ void tst_TeachersWindow::showModalClosesTheSubjectQuery() {
     QCOMPARE(shown, QStringLiteral("teachersWindow"));
     QVERIFY(owner.findChildren<TeachersWindow*>().isEmpty());
     QVERIFY(!f->school->subjects->isOpen());
+}
+
+void tst_TeachersWindow::pickListKeysLeaveTheValue_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("endRow");
+    const QStringList twiceDown{QStringLiteral("Down"), QStringLiteral("Down")};
+    // Each start row's value is where the key would have moved it in the list.
+    QTest::newRow("specialty, Down twice") << 1 << 0 << twiceDown << 2;
+    QTest::newRow("day off, Down twice") << 2 << 0 << twiceDown << 2;
+    QTest::newRow("specialty, Up") << 1 << 1 << QStringList{QStringLiteral("Up")} << 0;
+    QTest::newRow("day off, Up") << 2 << 1 << QStringList{QStringLiteral("Up")} << 0;
+    QTest::newRow("specialty, Page Down") << 1 << 0 << QStringList{QStringLiteral("PageDown")} << 2;
+    QTest::newRow("day off, Page Up") << 2 << 1 << QStringList{QStringLiteral("PageUp")} << 0;
+    QTest::newRow("specialty, wheel") << 1 << 0 << QStringList{QStringLiteral("Wheel")} << 0;
+    QTest::newRow("day off, wheel") << 2 << 0 << QStringList{QStringLiteral("Wheel")} << 0;
+}
+
+void tst_TeachersWindow::pickListKeysLeaveTheValue() {
+    QFETCH(int, column);
+    QFETCH(int, startRow);
+    QFETCH(QStringList, keys);
+    QFETCH(int, endRow);
+    f->seed(QString::fromUtf8(timetable) + QString::fromUtf8(thirdTeacher));
+    const QString before = f->rows(storedTeachers);
+    open();
+    DataGrid& grid = *child<DataGrid>("teachersGrid");
+    clickCell(grid, startRow, column);
+    QTest::keyClick(&grid, Qt::Key_F2); // the closed pick-list editor, as a double click opens it
+    QVERIFY(qobject_cast<QComboBox*>(QApplication::focusWidget()));
+
+    for (const QString& key : keys) {
+        if (key == QLatin1String("Wheel"))
+            turnWheelDown(QApplication::focusWidget());
+        else
+            pressKey(key == QLatin1String("Down")       ? Qt::Key_Down
+                     : key == QLatin1String("Up")       ? Qt::Key_Up
+                     : key == QLatin1String("PageDown") ? Qt::Key_PageDown
+                                                        : Qt::Key_PageUp);
+    }
+    pressKey(Qt::Key_Return);
+
+    QCOMPARE(grid.currentIndex().row(), endRow); // the keys moved between rows, if anywhere
+    QCOMPARE(f->school->teachers->state(), Dataset::State::Browse);
+    QCOMPARE(f->rows(storedTeachers), before);
+    QVERIFY(f->ui.messages.isEmpty());
+}
+
+void tst_TeachersWindow::pickListOpensOnTheValueAndTakesAPick() {
+    f->seed(QString::fromUtf8(timetable));
+    open();
+    DataGrid& grid = *child<DataGrid>("teachersGrid");
+    clickCell(grid, 1, 2);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    pressKey(Qt::Key_Down, Qt::AltModifier); // opens the list
+    QAbstractItemView* list = editor->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("السبت")); // the cell's day
+
+    // Every entry stands whole in its row, with room between the rows, and the last one too.
+    for (int row = 0; row < editor->count(); ++row) {
+        const QString text = editor->itemText(row);
+        QVERIFY2(list->visualRect(list->model()->index(row, 0)).height() >=
+                     QFontMetrics(editor->font()).boundingRect(text).height() + 4,
+                 qPrintable(text));
+    }
+    const QModelIndex last = list->model()->index(editor->count() - 1, 0);
+    list->scrollTo(last);
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(last)));
+
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return); // picks الجمعة from the open list
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(editor->currentText(), QStringLiteral("الجمعة"));
+    pressKey(Qt::Key_Return);
+    clickCell(grid, 0, 0);
+    QCOMPARE(f->rows("SELECT DayOff FROM Teachers WHERE FullName = 'سعاد'"),
+             QStringLiteral("الجمعة"));
 }
 
 QTEST_MAIN(tst_TeachersWindow)

@@ -24,9 +24,15 @@ void BoundCheckBox::bind(Dataset& dataset, const QString& field, Interaction& in
     m_link.bind(dataset, field, this, [this](FieldLink::Change) { showField(); });
 }
 
+void BoundCheckBox::setDefaultChecked(bool checked) {
+    m_defaultChecked = checked;
+    showField();
+}
+
 void BoundCheckBox::showField() {
     setEnabled(m_link.canWrite());
-    setChecked(values::toBool(m_link.value()));
+    const QVariant value = m_link.value();
+    setChecked(value.isNull() ? m_defaultChecked : values::toBool(value));
 }
 
 } // namespace hirasa

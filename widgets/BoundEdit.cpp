@@ -1,6 +1,7 @@
 #include "widgets/BoundEdit.h"
 
 #include "data/Dataset.h"
+#include "data/FieldEntry.h"
 #include "widgets/ActionGuard.h"
 
 #include <QScopedValueRollback>
@@ -34,8 +35,11 @@ bool BoundEdit::commit() {
     QScopedValueRollback<bool> committing(m_committing, true);
     Dataset* dataset = m_link.dataset();
     const QString typed = text();
-    const bool written =
-        ActionGuard(*m_interaction).run([&] { dataset->setFieldValue(m_link.fieldName(), typed); });
+    const bool written = ActionGuard(*m_interaction).run([&] {
+        const QString title = fieldTitle(dataset->tableName(), m_link.fieldName());
+        dataset->setFieldValue(m_link.fieldName(),
+                               valueFromEntry(*m_link.field(), title, typed, m_range));
+    });
     if (!written) {
         setFocus();
         return false;

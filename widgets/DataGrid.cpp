@@ -4,16 +4,14 @@
 #include "data/Interaction.h"
 #include "widgets/ActionGuard.h"
 #include "widgets/Fonts.h"
+#include "widgets/GridCellDelegate.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
-#include <QStyledItemDelegate>
 
 namespace hirasa {
 
@@ -23,85 +21,16 @@ const QAbstractItemView::EditTriggers cellEditTriggers =
     QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
 
-// A cell editor places its text by the metrics of the font's first family. Where Arial is
-// missing, Arabic comes from a fallback that stands much taller than Liberation Sans and would be
-// cut off in a row of 24 pixels; DejaVu Sans carries Arabic within ordinary line metrics.
-QFont editorFont(QFont font) {
-    if (!QFontInfo(font).family().startsWith(QLatin1String("Arial")))
-        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    return font;
+// Down, Tab and typing start the first row of an empty grid.
+bool startsFirstRow(const QKeyEvent* event) {
+    const bool plain = event->modifiers() == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Tab))
+        return true;
+    return !event->text().isEmpty() && event->text()[0].isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 } // namespace
-
-// Cell editors: a line edit capped at the field's size, or for a column with a pick list an
-// editable drop-down that still takes any typed text. Rows are shaded alternately.
-class DataGrid::Delegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* openEditor() const { return m_editor; }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override {
-        const auto* model = static_cast<const DatasetModel*>(index.model());
-        const GridColumn& column = model->column(index.column());
-        const FieldDef& field = model->fieldOf(index.column());
-        QLineEdit* line = nullptr;
-        QWidget* editor = nullptr;
-        if (column.pickList.isEmpty()) {
-            line = new QLineEdit(parent);
-            line->setFrame(false);
-            editor = line;
-        } else {
-            auto* combo = new QComboBox(parent);
-            combo->setEditable(true);
-            combo->setFrame(false); // a cell is not much taller than its text
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->addItems(column.pickList);
-            line = combo->lineEdit();
-            editor = combo;
-        }
-        if (field.type == FieldType::Text && field.size > 0)
-            line->setMaxLength(field.size);
-        line->setAlignment(column.alignment);
-        editor->setFont(editorFont(editor->font()));
-        m_editor = editor;
-        return editor;
-    }
-
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
-        if (m_editor == editor)
-            m_editor = nullptr;
-        QStyledItemDelegate::destroyEditor(editor, index);
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        const QString text = index.data(Qt::EditRole).toString();
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            combo->setEditText(text);
-        else
-            static_cast<QLineEdit*>(editor)->setText(text);
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override {
-        const auto* combo = qobject_cast<QComboBox*>(editor);
-        model->setData(index,
-                       combo ? combo->currentText() : static_cast<QLineEdit*>(editor)->text());
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        // The first, third, ... rows in the light 3-D colour, the others in the window colour.
-        option->backgroundBrush =
-            index.row() % 2 == 0 ? option->palette.midlight() : option->palette.base();
-    }
-
-private:
-    mutable QPointer<QWidget> m_editor;
-};
 
 // The narrow column before the cells: an arrow at the current row, an asterisk while it is a
 // new row, an I-beam while it is being edited.
@@ -159,7 +88,7 @@ DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent) {
     setLayoutDirection(Qt::RightToLeft);
     setVerticalHeader(new RowIndicator(this));
-    m_delegate = new Delegate(this);
+    m_delegate = new GridCellDelegate(this);
     setItemDelegate(m_delegate);
 
     setFont(fonts::arial(19));
@@ -179,7 +108,7 @@ DataGrid::DataGrid(QWidget* parent)
     setShowGrid(true);
     setWordWrap(false);
     setTabKeyNavigation(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); // every row within reach of the mouse
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setEditTriggers(cellEditTriggers);
     setRowHeight(24);
@@ -306,7 +235,7 @@ QModelIndex DataGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
             return current;
         if (dataset()->state() == Dataset::State::Insert && !dataset()->isModified())
             return current;
-        appendRow();
+        startNewRow();
         return currentIndex();
     }
 
@@ -355,8 +284,14 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
             return;
         }
         if (event->key() == Qt::Key_Insert && plain) {
-            appendRow();
+            startNewRow();
             return;
+        }
+        if (m_model->rowCount() == 0 && startsFirstRow(event)) {
+            // An empty grid's first row starts as a row past the last one would; a typed key
+            // goes on into its first cell.
+            if (!startNewRow() || event->text().isEmpty() || !event->text()[0].isPrint())
+                return;
         }
         if (event->key() == Qt::Key_Escape && plain &&
             dataset()->state() != Dataset::State::Browse) {
@@ -367,10 +302,21 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
-void DataGrid::appendRow() {
-    if (!commitEditor())
-        return;
-    runGuarded([this] { dataset()->append(); });
+void DataGrid::setRowStartCheck(std::function<bool()> check) {
+    m_rowStartCheck = std::move(check);
+}
+
+bool DataGrid::startNewRow() {
+    if (isReadOnly() || !commitEditor())
+        return false;
+    bool started = false;
+    runGuarded([this, &started] {
+        if (m_rowStartCheck && !m_rowStartCheck())
+            return;
+        dataset()->append();
+        started = true;
+    });
+    return started;
 }
 
 void DataGrid::deleteCurrentRow() {

@@ -4,16 +4,19 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 
 namespace hirasa {
 
 class Dataset;
+class GridCellDelegate;
 class Interaction;
 
 // The program's data grid over a dataset: right to left, editable in place, titles, widths and
 // alignment per column, a row indicator, lines between cells, Tab from cell to cell, Ctrl+Delete
-// deleting the current row after a question, Insert (or Down on the last row) starting a new row,
-// Escape dropping the row's pending change, alternate row shading, a horizontal scroll bar only.
+// deleting the current row after a question, a new row started by Insert, Down on the last row,
+// Tab from the last cell or typing into an empty grid, Escape dropping the row's pending change,
+// alternate row shading, scroll bars where the rows or columns do not fit.
 //
 // The grid's current row is the dataset's cursor. Moving to another row posts the row being
 // edited; a started row in which nothing was typed is dropped when the focus leaves the grid.
@@ -39,6 +42,13 @@ public:
     // False when the dataset refused it: the user was told and the editor stays open.
     bool commitEditor();
 
+    // Starts a new row at the end, as the keys do; false when the open cell was refused, the
+    // row start check said no, or the dataset could not start one (the user was told).
+    bool startNewRow();
+    // Asked before any new row starts, however it is started; false keeps the grid as it is
+    // (the check tells the user why). A detail grid stores its master's pending row here.
+    void setRowStartCheck(std::function<bool()> check);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -48,20 +58,19 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    class Delegate;
     class RowIndicator;
 
     bool runGuarded(const std::function<void()>& action);
     void report(const QString& text);
     bool moveDatasetTo(int row);
     void followDataset();
-    void appendRow();
     void deleteCurrentRow();
     void focusMoved(QWidget* from, QWidget* to);
     bool owns(const QWidget* widget) const;
 
     DatasetModel* m_model = nullptr;
-    Delegate* m_delegate = nullptr;
+    GridCellDelegate* m_delegate = nullptr;
+    std::function<bool()> m_rowStartCheck;
     Interaction* m_interaction = nullptr;
     bool m_readOnly = false;
     bool m_following = false; // the view is being set to the dataset's cursor

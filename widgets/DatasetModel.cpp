@@ -1,6 +1,7 @@
 #include "widgets/DatasetModel.h"
 
 #include "data/Dataset.h"
+#include "data/FieldEntry.h"
 #include "data/Values.h"
 #include "widgets/ActionGuard.h"
 
@@ -82,17 +83,24 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const int field = fieldIndex(index.column());
     if (field < 0)
         return false;
-    const QVariant current = m_dataset.value(index.row(), field);
-    if (displayText(m_dataset.fields().at(field), current) == value.toString())
+    const FieldDef& def = m_dataset.fields().at(field);
+    const GridColumn& column = m_columns.at(index.column());
+    const QString typed = value.toString();
+    if (displayText(def, m_dataset.value(index.row(), field)) == typed)
         return true; // nothing changed: the row is not put into edit
-    // The dataset's own checks (numbers, dates) refuse what the field cannot hold; it is called
-    // from inside Qt's editing machinery, so nothing may be thrown from here.
+    // Called from inside Qt's editing machinery, so nothing may be thrown from here.
+    QVariant entry;
     try {
-        m_dataset.setValue(index.row(), field, value);
+        entry = valueFromEntry(def, column.title, typed, column.range);
+    } catch (const std::exception& e) {
+        m_refusal = ActionGuard::describe(e); // names the column already
+        return false;
+    }
+    try {
+        m_dataset.setValue(index.row(), field, entry);
         return true;
     } catch (const std::exception& e) {
-        m_refusal = QStringLiteral("%1: %2").arg(m_columns.at(index.column()).title,
-                                                 ActionGuard::describe(e));
+        m_refusal = QStringLiteral("%1: %2").arg(column.title, ActionGuard::describe(e));
     }
     return false;
 }

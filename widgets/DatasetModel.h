@@ -1,10 +1,12 @@
 #pragma once
 
+#include "data/Bounds.h"
 #include "data/Schema.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 namespace hirasa {
@@ -12,28 +14,33 @@ namespace hirasa {
 class Dataset;
 
 // One column of a grid: the field it shows, its title, width in pixels, the alignment of its
-// cells (Qt::AlignLeft is the reading side, so the right in a right-to-left grid) and the
-// values its cell offers in a drop-down while still accepting typed text.
+// cells (Qt::AlignLeft is the reading side, so the right in a right-to-left grid), the values
+// its cell offers in a drop-down while still accepting typed text, and for a number the range
+// a typed value must keep.
 struct GridColumn {
     GridColumn(QString field, QString title, int width, Qt::Alignment alignment = Qt::AlignLeft,
-               QStringList pickList = {})
+               QStringList pickList = {}, std::optional<bounds::Range> range = std::nullopt)
         : field(std::move(field))
         , title(std::move(title))
         , width(width)
         , alignment(alignment)
-        , pickList(std::move(pickList)) {}
+        , pickList(std::move(pickList))
+        , range(range) {}
 
     QString field;
     QString title;
     int width;
     Qt::Alignment alignment;
     QStringList pickList;
+    std::optional<bounds::Range> range;
 };
 
 // A table model over a dataset: one row per dataset row (the row being inserted included),
-// one column per GridColumn. Cells show and take text: dates in the system's short date
-// format, numbers in decimal. Writing a cell writes the dataset's field; what the dataset
-// refuses is kept as refusal() for the view to report.
+// one column per GridColumn. Cells show and take text: dates in the format values::
+// formatShortDate() shows (typed as values::parseShortDate() reads them), numbers in decimal.
+// Writing a cell writes the dataset's field; what cannot be taken (a date that is not one, a
+// number outside the column's range) or what the dataset refuses is kept as refusal(), naming
+// the column by its title, for the view to report.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -1,0 +1,110 @@
+#include "widgets/GridCellDelegate.h"
+
+#include "widgets/DatasetModel.h"
+#include "widgets/PickListEditor.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace hirasa {
+
+namespace {
+
+// A cell editor places its text by the metrics of the font's first family. Where Arial is
+// missing, Arabic comes from a fallback that stands much taller than Liberation Sans and would be
+// cut off in a row of 24 pixels; DejaVu Sans carries Arabic within ordinary line metrics.
+QFont editorFont(QFont font) {
+    if (!QFontInfo(font).family().startsWith(QLatin1String("Arial")))
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    return font;
+}
+
+} // namespace
+
+QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                        const QModelIndex& index) const {
+    const auto* model = static_cast<const DatasetModel*>(index.model());
+    const GridColumn& column = model->column(index.column());
+    const FieldDef& field = model->fieldOf(index.column());
+    QLineEdit* line = nullptr;
+    QWidget* editor = nullptr;
+    if (column.pickList.isEmpty()) {
+        line = new QLineEdit(parent);
+        line->setFrame(false);
+        editor = line;
+    } else {
+        auto* pickList = new PickListEditor(column.pickList, parent);
+        line = pickList->lineEdit();
+        editor = pickList;
+    }
+    if (field.type == FieldType::Text && field.size > 0)
+        line->setMaxLength(field.size);
+    line->setAlignment(column.alignment);
+    editor->setFont(editorFont(editor->font()));
+    m_editor = editor;
+    return editor;
+}
+
+void GridCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (m_editor == editor)
+        m_editor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* pickList = qobject_cast<PickListEditor*>(editor))
+        pickList->setValue(text);
+    else
+        static_cast<QLineEdit*>(editor)->setText(text);
+}
+
+void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
+    const auto* combo = qobject_cast<const QComboBox*>(editor);
+    model->setData(index, combo ? combo->currentText() : static_cast<QLineEdit*>(editor)->text());
+}
+
+void GridCellDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The first, third, ... rows in the light 3-D colour, the others in the window colour.
+    option->backgroundBrush =
+        index.row() % 2 == 0 ? option->palette.midlight() : option->palette.base();
+}
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QString text = cell.text;
+    cell.text.clear(); // the style draws the background, selection and focus; the text is ours
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (text.isEmpty())
+        return;
+
+    // The style's own drawing lays out a shortened mixed-script text by the line height of its
+    // tallest fallback font and so draws it too high; one line, centred as a whole, stays put.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget)
+                           .adjusted(margin, 0, -margin, 0);
+    const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (cell.state & QStyle::State_Active) ? QPalette::Normal
+                                                                             : QPalette::Inactive;
+    QTextOption layout((cell.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    layout.setTextDirection(cell.direction);
+    layout.setWrapMode(QTextOption::NoWrap);
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(cell.palette.color(
+        group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(option.rect);
+    painter->drawText(area, cell.fontMetrics.elidedText(text, Qt::ElideRight, area.width()),
+                      layout);
+    painter->restore();
+}
+
+} // namespace hirasa

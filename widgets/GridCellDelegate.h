@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+namespace hirasa {
+
+// How a DataGrid's cells look and are edited. Editors: a line edit capped at the field's size,
+// or for a column with a pick list a PickListEditor. Rows are shaded alternately, and a cell's
+// text is drawn on one line, vertically centred and shortened with an ellipsis when the column
+// is too narrow, whatever mix of digits and Arabic it holds.
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* openEditor() const { return m_editor; }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    mutable QPointer<QWidget> m_editor;
+};
+
+} // namespace hirasa
