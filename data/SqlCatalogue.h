@@ -53,6 +53,15 @@ inline constexpr char teacherAssignmentsQuery[] = "SELECT\n"
 inline constexpr char deleteLevelTimetable[] =
     " DELETE FROM Papers_Schedule_Template where id_classe =:id_classe ";
 
+// Levels window: timetable rows whose level identity is empty or names no stored level. No
+// window shows them, and the rebuild would turn them into exams.
+inline constexpr char selectTimetableWithoutLevel[] =
+    "SELECT ClassName, SubjectName, ExamDate FROM Papers_Schedule_Template T WHERE NOT EXISTS "
+    "(SELECT 1 FROM Classes C WHERE C.ClassID = T.id_classe) ORDER BY TemplateID";
+inline constexpr char deleteTimetableWithoutLevel[] =
+    "DELETE FROM Papers_Schedule_Template WHERE NOT EXISTS "
+    "(SELECT 1 FROM Classes C WHERE C.ClassID = Papers_Schedule_Template.id_classe)";
+
 // Room window: every exam row takes the room of its section's mapping row, or null.
 inline constexpr char copyRoomsIntoExams[] =
     "UPDATE Papers  SET sal_n = (select RoomID from "

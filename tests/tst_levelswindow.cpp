@@ -48,6 +48,14 @@ private slots:
     void confirmStopsAtRefusedTyping();
     void layoutAndTexts();
     void shownModallyAndDestroyed();
+    void timetableRowStartsUnderItsLevel_data();
+    void timetableRowStartsUnderItsLevel();
+    void rowsWithoutLevelOfferedAtConfirm_data();
+    void rowsWithoutLevelOfferedAtConfirm();
+    void deleteAsksNothingOverARefusedCell_data();
+    void deleteAsksNothingOverARefusedCell();
+    void countsOutsideTheirRangeRefused_data();
+    void countsOutsideTheirRangeRefused();
 
 private:
     void open(); // after seeding
@@ -287,6 +295,166 @@ void tst_LevelsWindow::shownModallyAndDestroyed() {
         *f->school, f->ui, [] {}, &owner);
     QCOMPARE(shown, QStringLiteral("levelsWindow"));
     QVERIFY(owner.findChildren<LevelsWindow*>().isEmpty());
+}
+
+void tst_LevelsWindow::timetableRowStartsUnderItsLevel_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("levelTyped");
+    for (const char* way : {"button", "Insert", "Down", "Tab", "typing"}) {
+        QTest::addRow("%s, level being typed", way) << QString::fromLatin1(way) << true;
+        QTest::addRow("%s, no level", way) << QString::fromLatin1(way) << false;
+    }
+}
+
+void tst_LevelsWindow::timetableRowStartsUnderItsLevel() {
+    QFETCH(QString, way);
+    QFETCH(bool, levelTyped);
+    open();
+    if (levelTyped) {
+        click("addLevelButton");
+        typeText(QStringLiteral("الأولى"));
+        pressKey(Qt::Key_Tab);
+        typeText(QStringLiteral("2")); // the count's editor is still open
+    }
+    // Into the empty timetable grid, as a person clicks it.
+    QTest::mouseClick(timetable().viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    if (way == QLatin1String("button"))
+        click("addTimetableRowButton");
+    else if (way == QLatin1String("Insert"))
+        pressKey(Qt::Key_Insert);
+    else if (way == QLatin1String("Down"))
+        pressKey(Qt::Key_Down);
+    else if (way == QLatin1String("Tab"))
+        pressKey(Qt::Key_Tab);
+    typeText(QStringLiteral("رياضيات"));
+    pressKey(Qt::Key_Return);
+    click("confirmButton");
+
+    if (!levelTyped) {
+        QCOMPARE(f->ui.messages.first(), QStringLiteral("أضف القسم أولا"));
+        QCOMPARE(f->rows("SELECT count(*) FROM Papers_Schedule_Template"), QStringLiteral("0"));
+        return;
+    }
+    // The level was stored first, so the row carries its identity and becomes its exams.
+    QCOMPARE(f->rows("SELECT ClassID, ClassName, NumberOfSections FROM Classes"),
+             QStringLiteral("1,الأولى,2"));
+    QCOMPARE(f->rows("SELECT id_classe, ClassName, SubjectName FROM Papers_Schedule_Template"),
+             QStringLiteral("1,الأولى,رياضيات"));
+    QCOMPARE(f->rows("SELECT ClassName FROM Papers ORDER BY ClassName"),
+             QStringLiteral("الأولى -  1;الأولى -  2"));
+    QCOMPARE(f->ui.messages.size(), 1); // the rebuild's count only
+    QVERIFY(f->ui.questions.isEmpty());
+}
+
+void tst_LevelsWindow::rowsWithoutLevelOfferedAtConfirm_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("timetableLeft");
+    QTest::addColumn<QString>("examSubjects");
+    QTest::newRow("yes: deleted, no exams from them")
+        << true << QStringLiteral("Arabic;History;Math;Math")
+        << QStringLiteral("Arabic;Arabic;History;Math;Math;Math");
+    QTest::newRow("no: kept and rebuilt, the user was told")
+        << false << QStringLiteral("Arabic;Chemistry;History;Math;Math;Physics")
+        << QStringLiteral("Arabic;Arabic;Chemistry;History;Math;Math;Math;Physics");
+}
+
+void tst_LevelsWindow::rowsWithoutLevelOfferedAtConfirm() {
+    QFETCH(bool, answer);
+    QFETCH(QString, timetableLeft);
+    QFETCH(QString, examSubjects);
+    // A row stored without its level's identity, and one of a level deleted alone.
+    f->seed(QString::fromLatin1(twoLevels) +
+            QStringLiteral("INSERT INTO Papers_Schedule_Template (id_classe, ClassName, "
+                           "SubjectName, ExamDate) VALUES (NULL, 'C', 'Physics', '2025-06-13'),"
+                           "(9, 'Gone', 'Chemistry', NULL);"));
+    open();
+    f->ui.answers.enqueue(answer);
+    click("confirmButton");
+
+    QCOMPARE(f->ui.questions.size(), 1);
+    QCOMPARE(f->ui.lastTitle, QStringLiteral("تنبيه للحذف"));
+    const QString& question = f->ui.questions.first();
+    for (const char* named : {"Physics", "«C»", "Chemistry", "«Gone»"})
+        QVERIFY2(question.contains(QString::fromUtf8(named)), qPrintable(question));
+    QVERIFY2(question.contains(shortDate(2025, 6, 13)), qPrintable(question));
+    QVERIFY2(!question.contains(QStringLiteral("Math")), qPrintable(question));
+    QCOMPARE(rebuilds, 1);
+    QCOMPARE(f->rows("SELECT SubjectName FROM Papers_Schedule_Template ORDER BY SubjectName"),
+             timetableLeft);
+    QCOMPARE(f->rows("SELECT Subject FROM Papers ORDER BY Subject"), examSubjects);
+
+    f->ui.questions.clear(); // asked again only while such rows are left
+    click("confirmButton");
+    QCOMPARE(f->ui.questions.size(), answer ? 0 : 1);
+}
+
+void tst_LevelsWindow::deleteAsksNothingOverARefusedCell_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("delete level") << "deleteLevelButton";
+    QTest::newRow("delete timetable row") << "deleteTimetableRowButton";
+}
+
+void tst_LevelsWindow::deleteAsksNothingOverARefusedCell() {
+    QFETCH(QString, button);
+    f->seed(QString::fromLatin1(twoLevels));
+    open();
+    typeIntoCell(timetable(), 0, 1, QStringLiteral("31/02/2025"));
+    f->ui.answers.enqueue(true);
+    click(qPrintable(button));
+    QCOMPARE(f->ui.messages.size(), 1); // the refusal, and no question over it
+    QVERIFY(f->ui.messages.first().startsWith(QStringLiteral("التاريخ: ")));
+    QVERIFY(f->ui.questions.isEmpty());
+    QCOMPARE(openEditorText(timetable()), QStringLiteral("31/02/2025"));
+    QCOMPARE(f->rows("SELECT count(*) FROM Classes"), QStringLiteral("2"));
+    QCOMPARE(f->rows("SELECT count(*) FROM Papers_Schedule_Template"), QStringLiteral("4"));
+}
+
+void tst_LevelsWindow::countsOutsideTheirRangeRefused_data() {
+    QTest::addColumn<bool>("sections"); // else the timetable's invigilators
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // what the table holds afterwards
+    QTest::newRow("no sections") << true << "0"
+                                 << "2";
+    QTest::newRow("negative sections") << true << "-3"
+                                       << "2";
+    QTest::newRow("100 sections") << true << "100"
+                                  << "2";
+    QTest::newRow("99 sections") << true << "99"
+                                 << "99";
+    QTest::newRow("negative invigilators") << false << "-1"
+                                           << "2";
+    QTest::newRow("21 invigilators") << false << "21"
+                                     << "2";
+    QTest::newRow("no invigilators") << false << "0"
+                                     << "0";
+}
+
+void tst_LevelsWindow::countsOutsideTheirRangeRefused() {
+    QFETCH(bool, sections);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    f->seed(QString::fromLatin1(twoLevels));
+    open();
+    DataGrid& grid = sections ? levels() : timetable();
+    typeIntoCell(grid, 0, sections ? 1 : 3, typed);
+    pressKey(Qt::Key_Return);
+    const bool refused = stored != typed;
+    QCOMPARE(f->ui.messages.size(), refused ? 1 : 0);
+    if (refused) {
+        // The column by its title and the range it keeps.
+        const QString& message = f->ui.messages.first();
+        QVERIFY2(message.startsWith(sections ? QStringLiteral("افواج فرعية: ")
+                                             : QStringLiteral("عدد الحراس: ")) &&
+                     message.contains(sections ? QStringLiteral("من 1 إلى 99")
+                                               : QStringLiteral("من 0 إلى 20")),
+                 qPrintable(message));
+        pressKey(Qt::Key_Escape);
+    }
+    clickCell(grid, 1, 0);
+    QCOMPARE(f->rows(sections ? "SELECT NumberOfSections FROM Classes WHERE ClassID = 1"
+                              : "SELECT RequiredProctors FROM Papers_Schedule_Template "
+                                "WHERE TemplateID = 1"),
+             stored);
 }
 
 QTEST_MAIN(tst_LevelsWindow)

@@ -4,6 +4,8 @@
 #include "data/Interaction.h"
 #include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
+#include "data/TimetableWithoutLevel.h"
+#include "data/Values.h"
 #include "widgets/DataGrid.h"
 #include "windows/FormStyle.h"
 #include "windows/ListExchange.h"
@@ -92,11 +94,15 @@ void LevelsWindow::buildGrids() {
     levelsGrid = new DataGrid(this);
     levelsGrid->setObjectName(QStringLiteral("levelsGrid"));
     levelsGrid->setFixedSize(356, 515);
-    levelsGrid->bind(
-        *m_school.levels,
-        {{QStringLiteral("ClassName"), QStringLiteral("القسم"), 215},
-         {QStringLiteral("NumberOfSections"), QStringLiteral("افواج فرعية"), 101, Qt::AlignCenter}},
-        m_interaction);
+    levelsGrid->bind(*m_school.levels,
+                     {{QStringLiteral("ClassName"), QStringLiteral("القسم"), 215},
+                      {QStringLiteral("NumberOfSections"),
+                       QStringLiteral("افواج فرعية"),
+                       101,
+                       Qt::AlignCenter,
+                       {},
+                       bounds::sectionsPerLevel}},
+                     m_interaction);
 
     timetableGrid = new DataGrid(this);
     timetableGrid->setObjectName(QStringLiteral("timetableGrid"));
@@ -106,8 +112,27 @@ void LevelsWindow::buildGrids() {
         {{QStringLiteral("SubjectName"), QStringLiteral("المادة"), 255},
          {QStringLiteral("ExamDate"), QStringLiteral("التاريخ"), 133, Qt::AlignCenter},
          {QStringLiteral("TimeSlot"), QStringLiteral("التوقيت"), 191},
-         {QStringLiteral("RequiredProctors"), QStringLiteral("عدد الحراس"), 103, Qt::AlignCenter}},
+         {QStringLiteral("RequiredProctors"),
+          QStringLiteral("عدد الحراس"),
+          103,
+          Qt::AlignCenter,
+          {},
+          bounds::invigilatorsPerExam}},
         m_interaction);
+    // However a timetable row is started, it starts under a stored level.
+    timetableGrid->setRowStartCheck([this] { return levelStoredForTimetable(); });
+}
+
+bool LevelsWindow::levelStoredForTimetable() {
+    // A level still being typed is stored first, so the new row carries its identity.
+    if (!levelsGrid->commitEditor())
+        return false;
+    m_school.levels->checkBrowseMode();
+    if (m_school.levels->currentRow() < 0) {
+        m_interaction.inform(QStringLiteral("أضف القسم أولا"));
+        return false;
+    }
+    return true;
 }
 
 bool LevelsWindow::commitGrids() {
@@ -122,6 +147,8 @@ void LevelsWindow::addLevel() {
 }
 
 void LevelsWindow::deleteLevel() {
+    if (!commitGrids())
+        return; // the refusal is on screen; no question over it
     deleteAfterQuestion(m_interaction, QStringLiteral("تريد حذف القسم المحدد مع مواده المسجلة"),
                         [this] {
                             // The level goes with its whole timetable, so a timetable row still
@@ -140,21 +167,13 @@ void LevelsWindow::deleteLevel() {
 }
 
 void LevelsWindow::addTimetableRow() {
-    if (!commitGrids())
-        return;
-    m_guard.run([this] {
-        // A level still being typed is stored first, so the new row carries its identity.
-        m_school.levels->checkBrowseMode();
-        if (m_school.levels->currentRow() < 0) {
-            m_interaction.inform(QStringLiteral("أضف القسم أولا"));
-            return;
-        }
-        m_school.levelTimetable->append();
+    if (commitGrids() && timetableGrid->startNewRow())
         timetableGrid->setFocus();
-    });
 }
 
 void LevelsWindow::deleteTimetableRow() {
+    if (!commitGrids())
+        return;
     deleteAfterQuestion(m_interaction, QStringLiteral("تريد حذف المادة المحددة"),
                         [this] { m_school.levelTimetable->deleteCurrent(); });
 }
@@ -166,8 +185,32 @@ void LevelsWindow::confirm() {
         // Editing an empty levels table starts nothing, so no blank level is stored.
         m_school.levels->edit();
         m_school.levels->post();
+        offerToDeleteRowsWithoutLevel();
         m_populatePapersTable();
     });
+}
+
+void LevelsWindow::offerToDeleteRowsWithoutLevel() {
+    const QList<TimetableRowWithoutLevel> rows = timetableRowsWithoutLevel(m_school.database());
+    if (rows.isEmpty())
+        return;
+    constexpr int listed = 10;
+    QStringList lines;
+    for (const TimetableRowWithoutLevel& row : rows.mid(0, listed)) {
+        QString line = QStringLiteral("• %1، القسم «%2»").arg(row.subject, row.level);
+        if (row.date.isValid())
+            line += QStringLiteral("، ") + values::formatShortDate(row.date);
+        lines << line;
+    }
+    if (rows.size() > listed)
+        lines << QStringLiteral("• و%1 غيرها").arg(rows.size() - listed);
+    const QString question =
+        QStringLiteral("في جدول الاختبارات مواد لقسم لم يعد موجوداً (عددها %1)، لا تظهر تحت أي "
+                       "قسم وسيُنشأ منها امتحانات:\n%2\nهل تريد حذفها قبل إنشاء جدول الامتحانات؟")
+            .arg(rows.size())
+            .arg(lines.join(QLatin1Char('\n')));
+    if (m_interaction.confirm(QStringLiteral("تنبيه للحذف"), question))
+        deleteTimetableRowsWithoutLevel(m_school.database());
 }
 
 } // namespace hirasa

@@ -15,7 +15,8 @@ class SchoolData;
 
 // The levels window: the levels with their numbers of sections on the right, the exam
 // timetable of the current level on the left, and the confirm button that stores what was
-// typed and rebuilds the exam rows through the function the main window hands in.
+// typed and rebuilds the exam rows through the function the main window hands in. Before the
+// rebuild it offers to delete timetable rows whose level is gone.
 class LevelsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ private:
     void addTimetableRow();
     void deleteTimetableRow();
     void confirm();
+    bool levelStoredForTimetable();
+    void offerToDeleteRowsWithoutLevel();
 
     SchoolData& m_school;
     Interaction& m_interaction;

@@ -222,6 +222,8 @@ void TeachersWindow::addTeacher() {
 }
 
 void TeachersWindow::deleteTeacher() {
+    if (!teachersGrid->commitEditor())
+        return; // the refusal is on screen; no question over it
     deleteAfterQuestion(m_interaction, QStringLiteral("تريد حذف الاستاذ المحدد"), [this] {
         m_school.teachers->deleteCurrent();
         showTeacherCount();
