@@ -2,11 +2,11 @@
 #include "data/Settings.h"
 #include "widgets/ActionGuard.h"
 #include "windows/Icons.h"
+#include "windows/MessageBoxInteraction.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
-#include <QMessageBox>
 #include <QTranslator>
 
 int main(int argc, char* argv[]) {
@@ -31,10 +31,10 @@ int main(int argc, char* argv[]) {
         return app.exec();
     } catch (const std::exception& e) {
         // Not even the repair window could open the database: say which file and why, and end.
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
-                              QStringLiteral("تعذر فتح ملف قاعدة البيانات:\n%1\n\n%2")
-                                  .arg(QDir::toNativeSeparators(settings.resolvedPath()),
-                                       hirasa::ActionGuard::describe(e)));
+        hirasa::MessageBoxInteraction().inform(
+            QStringLiteral("تعذر فتح ملف قاعدة البيانات:\n%1\n\n%2")
+                .arg(QDir::toNativeSeparators(settings.resolvedPath()),
+                     hirasa::ActionGuard::describe(e)));
         return 1;
     }
 }

@@ -117,6 +117,8 @@ private slots:
     void saveStoresTheOneProfileRow_data();
     void saveStoresTheOneProfileRow();
     void reservesRefuseText();
+    void reservesKeepTheirRange_data();
+    void reservesKeepTheirRange();
     void closingByFrameDropsUnsavedEdits();
     void guideOpensOverPendingEdits();
     void clearing_data();
@@ -129,6 +131,7 @@ private slots:
     void guideStepShowsItsPictureAndCaptions_data();
     void guideStepShowsItsPictureAndCaptions();
     void guidePagesRememberTheirStep();
+    void guideButtonsOpenRegionSettings_data();
     void guideButtonsOpenRegionSettings();
 };
 
@@ -184,11 +187,12 @@ void tst_Settings::saveStoresTheOneProfileRow_data() {
                                QStringLiteral("2024/2025"), QStringLiteral("3")};
     QTest::newRow("filled table") << false << typed << true
                                   << "Lycee Ibn Sina,Oran,2024/2025,,3,0,1";
-    // The boxes show an empty table's options unticked, and that is what is stored.
+    // The boxes show a new profile's options ticked, as the table's defaults, and what they
+    // show is stored: the first box clicked off, the second left on.
     QTest::newRow("empty table") << true << typed << true
-                                 << "Lycee Ibn Sina,Oran,2024/2025,~,3,1,0";
+                                 << "Lycee Ibn Sina,Oran,2024/2025,~,3,0,1";
     QTest::newRow("empty table, nothing typed")
-        << true << QStringList() << false << "~,~,~,~,~,0,0";
+        << true << QStringList() << false << "~,~,~,~,~,1,1";
 }
 
 void tst_Settings::saveStoresTheOneProfileRow() {
@@ -249,6 +253,39 @@ void tst_Settings::reservesRefuseText() {
     click(form, QStringLiteral("saveButton"));
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(storedProfile(fixture.school), QStringLiteral(",,,,4,1,1"));
+}
+
+void tst_Settings::reservesKeepTheirRange_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("negative") << "-3" << false;
+    QTest::newRow("above the range") << "51" << false;
+    QTest::newRow("none") << "0" << true;
+    QTest::newRow("the most") << "50" << true;
+}
+
+void tst_Settings::reservesKeepTheirRange() {
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    School fixture(false);
+    SettingsWindow form(fixture.school, fixture.ui);
+    form.show();
+    retype(form, QStringLiteral("reservesEdit"), typed);
+    click(form, QStringLiteral("saveButton"));
+    if (accepted) {
+        QCOMPARE(fixture.ui.messages, QStringList());
+        QCOMPARE(storedProfile(fixture.school), QStringLiteral(",,,,%1,1,1").arg(typed));
+        return;
+    }
+    // Said with the field's title and the range, never the field's own name.
+    QCOMPARE(fixture.ui.messages.size(), 1);
+    const QString& message = fixture.ui.messages.first();
+    QVERIFY2(message.startsWith(QStringLiteral("عدد الاحتياط في كل فترة: ")) &&
+                 message.contains(QStringLiteral("من 0 إلى 50")) &&
+                 !message.contains(QStringLiteral("resrv")),
+             qPrintable(message));
+    QVERIFY(form.isVisible());
+    QCOMPARE(storedProfile(fixture.school), QStringLiteral(",,,,0,1,1"));
 }
 
 void tst_Settings::closingByFrameDropsUnsavedEdits() {
@@ -425,7 +462,8 @@ void tst_Settings::backupKeepsTheNewestCopies() {
 }
 
 void tst_Settings::guideOpensOnLanguagePageAtStepOne() {
-    RegionGuideWindow guide(nullptr, [] {});
+    test::RecordingInteraction ui;
+    RegionGuideWindow guide(ui, nullptr, [] { return true; });
     QCOMPARE(guide.objectName(), QStringLiteral("regionGuideWindow"));
     QCOMPARE(guide.size(), QSize(923, 652));
     QCOMPARE(guide.windowTitle(), QStringLiteral("حل مشكل اللغة و الفاصلة"));
@@ -470,7 +508,8 @@ void tst_Settings::guideStepShowsItsPictureAndCaptions() {
     QFETCH(QStringList, clicked);
     QFETCH(QStringList, shown);
 
-    RegionGuideWindow guide(nullptr, [] {});
+    test::RecordingInteraction ui;
+    RegionGuideWindow guide(ui, nullptr, [] { return true; });
     for (const QString& name : clicked)
         click(guide, name);
 
@@ -486,7 +525,8 @@ void tst_Settings::guideStepShowsItsPictureAndCaptions() {
 }
 
 void tst_Settings::guidePagesRememberTheirStep() {
-    RegionGuideWindow guide(nullptr, [] {});
+    test::RecordingInteraction ui;
+    RegionGuideWindow guide(ui, nullptr, [] { return true; });
     guide.show();
     auto* pager = child<TabPager>(guide, QStringLiteral("pager"));
     click(guide, QStringLiteral("step2"));
@@ -504,9 +544,20 @@ void tst_Settings::guidePagesRememberTheirStep() {
     QVERIFY(child<QRadioButton>(guide, QStringLiteral("step4"))->isChecked());
 }
 
+void tst_Settings::guideButtonsOpenRegionSettings_data() {
+    QTest::addColumn<bool>("toolFound");
+    QTest::newRow("settings tool found") << true;
+    QTest::newRow("no settings tool") << false;
+}
+
 void tst_Settings::guideButtonsOpenRegionSettings() {
+    QFETCH(bool, toolFound);
     int opened = 0;
-    RegionGuideWindow guide(nullptr, [&opened] { ++opened; });
+    test::RecordingInteraction ui;
+    RegionGuideWindow guide(ui, nullptr, [&] {
+        ++opened;
+        return toolFound;
+    });
     for (const char* name : {"openSettingsButton1", "openSettingsButton2", "openSettingsButton3",
                              "openSettingsButton1"}) {
         const int before = opened;
@@ -515,6 +566,12 @@ void tst_Settings::guideButtonsOpenRegionSettings() {
         button->click();
         QCOMPARE(opened, before + 1);
     }
+    // Where nothing could open the settings, each click says where they are changed.
+    QCOMPARE(ui.messages.size(), toolFound ? 0 : 4);
+    for (const QString& message : std::as_const(ui.messages))
+        QVERIFY2(message.contains(QStringLiteral("المنطقة واللغة")) &&
+                     message.contains(QStringLiteral("LANG")),
+                 qPrintable(message));
 }
 
 QTEST_MAIN(tst_Settings)

@@ -109,8 +109,11 @@ void tst_Startup::repairOnRepairedFileReportsError() {
     RepairClick second(form);
     QCOMPARE(second.restarts, 0);
     QCOMPARE(second.interaction.messages.size(), 1);
-    QVERIFY2(second.interaction.messages.first().contains(QLatin1String("show_sal")),
-             qPrintable(second.interaction.messages.first()));
+    // Said in the program's words: the file is repaired already, not the engine's text.
+    const QString& message = second.interaction.messages.first();
+    QVERIFY2(message.contains(QStringLiteral("مصلحة من قبل")) &&
+                 !message.contains(QLatin1String("duplicate")),
+             qPrintable(message));
 }
 
 void tst_Startup::failedRepairChangesNothing() {

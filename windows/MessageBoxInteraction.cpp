@@ -1,9 +1,28 @@
 #include "windows/MessageBoxInteraction.h"
 
+#include "windows/ProgramName.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
 namespace hirasa {
+
+namespace {
+
+// Shows a box read right to left whatever its parent, with its buttons' captions whole: the
+// style's pictures on the buttons push an Arabic caption against the edge, and the shortcut
+// mark of the translated captions ("&نعم") breaks the joined letters apart.
+int showRightToLeft(QMessageBox& box) {
+    box.setLayoutDirection(Qt::RightToLeft);
+    for (QAbstractButton* button : box.buttons()) {
+        button->setIcon(QIcon());
+        button->setText(button->text().remove(QLatin1Char('&')));
+    }
+    return box.exec();
+}
+
+} // namespace
 
 MessageBoxInteraction::MessageBoxInteraction(QWidget* parent, BusyIndicator busyIndicator)
     : m_parent(parent)
@@ -14,14 +33,13 @@ MessageBoxInteraction::~MessageBoxInteraction() {
 }
 
 void MessageBoxInteraction::inform(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, m_parent);
-    box.exec();
+    QMessageBox box(QMessageBox::NoIcon, programName(), text, QMessageBox::Ok, m_parent);
+    showRightToLeft(box);
 }
 
 bool MessageBoxInteraction::confirm(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
-    return box.exec() == QMessageBox::Yes;
+    return showRightToLeft(box) == QMessageBox::Yes;
 }
 
 void MessageBoxInteraction::processEvents() {

@@ -8,9 +8,10 @@
 
 namespace hirasa {
 
-// The program's side of Interaction: message boxes over a parent window, and while long work
-// runs either a busy indicator of the caller's (for instance the main window's wait picture)
-// or the wait cursor.
+// The program's side of Interaction: message boxes over a parent window, read right to left and
+// titled with the program's name (a question with its own title), and while long work runs
+// either a busy indicator of the caller's (for instance the main window's wait picture) or the
+// wait cursor.
 class MessageBoxInteraction : public Interaction {
 public:
     using BusyIndicator = std::function<void(bool busy)>;

@@ -15,11 +15,13 @@
 
 namespace hirasa::platform {
 
-void openRegionSettings() {
+bool openRegionSettings() {
 #ifdef Q_OS_WIN
-    // The Region item of the Control Panel.
-    ShellExecuteW(nullptr, L"open", L"shell:::{62D8ED13-C9D0-4CE8-A914-47DD628FB1B0}", nullptr,
-                  nullptr, SW_SHOWNORMAL);
+    // The Region item of the Control Panel; the shell reports success above 32.
+    const auto result =
+        ShellExecuteW(nullptr, L"open", L"shell:::{62D8ED13-C9D0-4CE8-A914-47DD628FB1B0}", nullptr,
+                      nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 #else
     struct Desktop {
         const char* program;
@@ -31,11 +33,10 @@ void openRegionSettings() {
     };
     for (const Desktop& desktop : desktops) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(desktop.program));
-        if (!path.isEmpty()) {
-            QProcess::startDetached(path, desktop.arguments);
-            return;
-        }
+        if (!path.isEmpty() && QProcess::startDetached(path, desktop.arguments))
+            return true;
     }
+    return false;
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "windows/RegionGuideWindow.h"
 
+#include "data/Interaction.h"
 #include "widgets/Fonts.h"
 #include "windows/FormStyle.h"
 #include "windows/SettingsPictures.h"
@@ -74,8 +75,10 @@ void showStep(const QList<StepWidgets>& steps, const QRadioButton* selected) {
 
 } // namespace
 
-RegionGuideWindow::RegionGuideWindow(QWidget* owner, RegionSettingsOpener openRegionSettings)
+RegionGuideWindow::RegionGuideWindow(Interaction& interaction, QWidget* owner,
+                                     RegionSettingsOpener openRegionSettings)
     : QDialog(owner)
+    , m_interaction(interaction)
     , m_openRegionSettings(std::move(openRegionSettings)) {
     setObjectName(QStringLiteral("regionGuideWindow"));
     style::setUpDialog(*this, QStringLiteral("حل مشكل اللغة و الفاصلة"), QSize(923, 652));
@@ -84,8 +87,12 @@ RegionGuideWindow::RegionGuideWindow(QWidget* owner, RegionSettingsOpener openRe
     m_openSettings = new QAction(settingsIcon(QStringLiteral("gear-wrench")),
                                  QStringLiteral("فتح الاعدادات"), this);
     connect(m_openSettings, &QAction::triggered, this, [this] {
-        if (m_openRegionSettings)
-            m_openRegionSettings(); // nothing is reported when the settings cannot be opened
+        if (m_openRegionSettings && !m_openRegionSettings())
+            m_interaction.inform(
+                QStringLiteral("لم يُعثر في هذا النظام على أداة تفتح إعدادات المنطقة.\n"
+                               "غيّر اللغة وتنسيق التاريخ والفاصلة العشرية من إعدادات النظام "
+                               "(المنطقة واللغة)، أو بمتغير البيئة LANG قبل تشغيل البرنامج "
+                               "(مثلا LANG=ar_DZ.UTF-8)، ثم أعد تشغيل البرنامج."));
     });
 
     m_pager = new TabPager(kTabHeight, fonts::tahoma(16), this);

@@ -1,5 +1,6 @@
 #include "windows/RepairWindow.h"
 
+#include "data/Schema.h"
 #include "data/SqlCatalogue.h"
 #include "data/Transaction.h"
 #include "widgets/ActionGuard.h"
@@ -56,9 +57,21 @@ void RepairWindow::repairAndRestart() {
     ActionGuard(*m_interaction).run([this] { repair(); });
 }
 
+bool RepairWindow::hasBothOptionFields() {
+    const QStringList present = schema::existingColumns(m_database, QStringLiteral("profil"));
+    return present.contains(QStringLiteral("show_sal"), Qt::CaseInsensitive) &&
+           present.contains(QStringLiteral("show_jop"), Qt::CaseInsensitive);
+}
+
 void RepairWindow::repair() {
     if (!m_database.isOpen())
         m_database.open(m_settings.resolvedPath(), m_settings.key);
+    if (hasBothOptionFields()) {
+        m_interaction->inform(
+            QStringLiteral("قاعدة البيانات مصلحة من قبل: حقلا خيارات الطباعة موجودان فيها، "
+                           "فلا حاجة إلى إصلاحها."));
+        return;
+    }
     {
         // SQLite adds one column per statement; both go in together or not at all.
         Transaction transaction(m_database);

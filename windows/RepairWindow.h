@@ -15,7 +15,8 @@ namespace hirasa {
 class Interaction;
 
 // The repair window: gives a database whose profile lacks the two printing options those
-// fields, then starts the program anew and ends this copy. It works through a connection and
+// fields, then starts the program anew and ends this copy; a database that has both is left
+// alone with a message saying that it is repaired already. It works through a connection and
 // a statement object of its own, since the data module cannot open such a file. Creating it
 // opens the connection; a file that cannot be opened makes creation fail with the engine's text.
 class RepairWindow : public QDialog {
@@ -35,6 +36,7 @@ public:
 
 private:
     void repair();
+    bool hasBothOptionFields();
 
     DatabaseSettings m_settings;
     Connection m_database;

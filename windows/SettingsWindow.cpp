@@ -61,6 +61,7 @@ SettingsWindow::SettingsWindow(SchoolData& school, Interaction& interaction, QWi
     BoundEdit* year = newEdit(QStringLiteral("yearEdit"), QStringLiteral("mawsim"), 138);
     BoundEdit* reserves = newEdit(QStringLiteral("reservesEdit"), QStringLiteral("resrv"), 73);
     reserves->setAlignment(Qt::AlignCenter);
+    reserves->setRange(bounds::reservesPerPeriod);
     profile->addLayout(line({new QLabel(QStringLiteral("اسم المؤسسة"), this), name}));
     QHBoxLayout* second = line({new QLabel(QStringLiteral("البلدية"), this), place});
     second->insertSpacing(2, 24);
@@ -128,6 +129,8 @@ BoundCheckBox* SettingsWindow::newCheckBox(const QString& objectName, const QStr
     box->setText(caption);
     box->setFixedHeight(28);
     box->bind(*m_school.profile, field, m_interaction);
+    box->setDefaultChecked(true); // a new profile prints both, as the table's default says
+    m_checkBoxes << box;
     return box;
 }
 
@@ -146,16 +149,16 @@ void SettingsWindow::saveProfile() {
         profile.append();
     if (profile.state() == Dataset::State::Insert) {
         // A new profile row is stored even when nothing was typed, with the two options as the
-        // boxes showed them rather than the table's defaults.
-        for (const QString& field : {QStringLiteral("show_sal"), QStringLiteral("show_jop")})
-            profile.setFieldValue(field, profile.boolValue(field));
+        // boxes show them.
+        for (const BoundCheckBox* box : std::as_const(m_checkBoxes))
+            profile.setFieldValue(box->fieldName(), box->isChecked());
     }
     profile.edit();
     profile.post();
 }
 
 void SettingsWindow::openRegionGuide() {
-    RegionGuideWindow guide(this);
+    RegionGuideWindow guide(m_interaction, this);
     guide.exec();
 }
 

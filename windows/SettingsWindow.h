@@ -39,6 +39,7 @@ private:
     ActionGuard m_guard;
     PeriodClearing m_clearing;
     QList<BoundEdit*> m_edits;
+    QList<BoundCheckBox*> m_checkBoxes;
 };
 
 } // namespace hirasa

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace hirasa {
+
+// The program's name as its main window and its messages show it.
+inline QString programName() {
+    return QStringLiteral("برنامج الحراسة");
+}
+
+} // namespace hirasa
