@@ -9,11 +9,13 @@
 #include "scheduling/FairDistributor.h"
 #include "scheduling/Weekdays.h"
 #include "widgets/ActionGuard.h"
+#include "widgets/ColumnWidths.h"
 #include "widgets/DataGrid.h"
 #include "widgets/Fonts.h"
 #include "windows/Icons.h"
 #include "windows/LevelsWindow.h"
 #include "windows/MessageBoxInteraction.h"
+#include "windows/ProgramName.h"
 #include "windows/RoomsWindow.h"
 #include "windows/SettingsWindow.h"
 #include "windows/TeachersWindow.h"
@@ -64,7 +66,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_messageBoxes(std::make_unique<MessageBoxInteraction>(this))
     , m_messages(m_messageBoxes.get()) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("برنامج الحراسة"));
+    setWindowTitle(programName());
     setWindowIcon(icon(QStringLiteral("app")));
     setFont(fonts::windowDefault());
 
@@ -216,6 +218,9 @@ void MainWindow::bindData(SchoolData& school) {
     assignmentsGrid->setReadOnly(true);
     assignmentsGrid->setRowHeight(26);
     m_dutyChanges->bind(school);
+    // Section names differ only at their end: the text columns show their whole texts, or
+    // the width the user gave them by hand.
+    new ColumnWidths(*assignmentsGrid, {1, 2, 3, 4, 5, 6}, QStringLiteral("assignmentsGrid"));
 
     Dataset* profile = school.profile;
     // Whatever happens to the profile row (read, typed into, saved), the header follows it.

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -110,7 +112,11 @@ struct MainWindowOnSchool {
 class tst_MainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+    void initTestCase() {
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        // Widths set by hand are remembered in the user's settings: here, a folder of the test's.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+    }
 
     void buttonColumn_data();
     void buttonColumn();
@@ -129,6 +135,10 @@ private slots:
     void absenceLeavesAMarkedGap();
     void distributionAsksWhenHandChangesExist_data();
     void distributionAsksWhenHandChangesExist();
+    void sectionsShownWholeAndWidthsSetByHandKept();
+
+private:
+    QTemporaryDir settingsHome;
 };
 
 void tst_MainWindow::buttonColumn_data() {
@@ -493,6 +503,27 @@ void tst_MainWindow::distributionAsksWhenHandChangesExist() {
              qPrintable(w.interaction.questions.first()));
     QCOMPARE(w.schedule(), answer ? distributed : changed);
     QCOMPARE(w.action("undoAction")->isEnabled(), !answer);
+}
+
+void tst_MainWindow::sectionsShownWholeAndWidthsSetByHandKept() {
+    MainWindowOnSchool w;
+    w.fillSmallSchool();
+    const QString section = QStringLiteral("أولى جذع مشترك علوم وتكنولوجيا -  3");
+    w.school->database().exec(QStringLiteral("UPDATE Papers SET ClassName = '%1' WHERE "
+                                             "ClassName = 'A'")
+                                  .arg(section));
+    w.child<QToolButton>("distributeButton")->click();
+    DataGrid* grid = w.grid();
+    // The section and the invigilator columns are as wide as their texts, so that sections
+    // differing only by their number can be told apart.
+    QVERIFY(grid->columnWidth(2) > QFontMetrics(grid->font()).horizontalAdvance(section));
+    QCOMPARE(grid->columnWidth(4), 152);
+
+    grid->horizontalHeader()->resizeSection(4, 230); // the user widens the invigilators
+    w.form.reset();
+    MainWindowOnSchool again; // a later run
+    QCOMPARE(again.grid()->columnWidth(4), 230);
+    QCOMPARE(again.grid()->columnWidth(2), 160); // no rows: the width it is given
 }
 
 QTEST_MAIN(tst_MainWindow)
