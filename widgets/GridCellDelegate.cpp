@@ -101,7 +101,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(cell.font);
     painter->setPen(cell.palette.color(
         group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->setClipRect(option.rect);
+    painter->setClipRect(option.rect, Qt::IntersectClip);
     painter->drawText(area, cell.fontMetrics.elidedText(text, Qt::ElideRight, area.width()),
                       layout);
     painter->restore();
