@@ -413,6 +413,13 @@ void PreviewWindow::print() {
         const int to = qBound(from, printer.toPage(), int(m_report.pages.size()));
         chosen.pages = m_report.pages.mid(from - 1, to - from + 1);
     }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printing to a file writes the exported PDF, through the same checks and safe writer.
+        runWithProgress(QStringLiteral("جارٍ الطباعة..."), [&](const Progress& progress) {
+            writePdf(chosen, printer.outputFileName(), progress);
+        });
+        return;
+    }
     runWithProgress(QStringLiteral("جارٍ الطباعة..."),
                     [&](const Progress& progress) { printReport(chosen, printer, progress); });
 }

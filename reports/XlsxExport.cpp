@@ -1,5 +1,6 @@
 #include "reports/XlsxExport.h"
 
+#include "data/OutputTarget.h"
 #include "data/Values.h"
 #include "reports/ReportError.h"
 #include "reports/SaveFile.h"
@@ -236,6 +237,7 @@ private:
 } // namespace
 
 void writeXlsx(const PreparedReport& report, const QString& fileName, const Progress& progress) {
+    checkOutputTarget(fileName); // before the work of building the workbook
     // libxlsxwriter writes to a file name of its own: build the workbook in a temporary
     // folder, then move it in through QSaveFile.
     QTemporaryDir temp;

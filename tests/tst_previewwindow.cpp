@@ -1,3 +1,4 @@
+#include "data/Connection.h"
 #include "reports/PreparedReport.h"
 #include "reports/PreviewMarginsDialog.h"
 #include "reports/PreviewPageWidget.h"
@@ -97,6 +98,8 @@ private slots:
     void exportWritesTheChosenFile_data();
     void exportWritesTheChosenFile();
     void printsChosenPagesEachAtItsOwnSize();
+    void outputsNeverReplaceTheOpenDatabase_data();
+    void outputsNeverReplaceTheOpenDatabase();
     void pageSettingsMoveTheContents();
 
 private:
@@ -426,6 +429,43 @@ void tst_PreviewWindow::printsChosenPagesEachAtItsOwnSize() {
     QCOMPARE(offered, (QStringList{"1", "1", QString::number(QPrinter::AllPages)}));
     // A4 landscape, then A4 portrait, in points.
     QCOMPARE(pdfPageSizes(output), (QStringList{"842x595", "595x842"}));
+}
+
+void tst_PreviewWindow::outputsNeverReplaceTheOpenDatabase_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("save") << "saveAction";
+    QTest::newRow("pdf") << "pdfAction";
+    QTest::newRow("xlsx") << "spreadsheetAction";
+    QTest::newRow("print to a file") << "printAction";
+}
+
+void tst_PreviewWindow::outputsNeverReplaceTheOpenDatabase() {
+    QFETCH(QString, action);
+    const QString database = m_dir.filePath(QStringLiteral("school.db"));
+    Connection connection;
+    connection.open(database, QStringLiteral("7391"), Connection::OpenMode::CreateIfMissing);
+    connection.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS t (x)"));
+    QFile file(database);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    // The database under another name, as a file dialog could return it.
+    m_chosenFile = m_dir.filePath(QStringLiteral("./school.db"));
+    PreviewDialogs dialogs = m_dialogs;
+    dialogs.setUpPrinter = [&](QWidget*, QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_chosenFile);
+        return true;
+    };
+    m_window->setDialogs(dialogs);
+
+    click(action);
+
+    QCOMPARE(m_interaction.messages.size(), 1);
+    QVERIFY2(m_interaction.messages[0].contains(QDir::toNativeSeparators(m_chosenFile)),
+             qPrintable(m_interaction.messages[0]));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void tst_PreviewWindow::pageSettingsMoveTheContents() {
