@@ -8,9 +8,12 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QtEndian>
 
 #include <cmath>
 #include <limits>
+#include <zlib.h>
 
 namespace hirasa::reports {
 
@@ -20,7 +23,9 @@ constexpr quint32 fileMagic = 0x48525052; // "HRPR"
 constexpr quint16 fileVersion = 1;
 constexpr auto streamVersion = QDataStream::Qt_6_4;
 constexpr double largestLength = 100000.0; // mm; anything beyond is not a page of ours
-constexpr qint64 largestFile = qint64(1) << 30;
+using Limits = PreparedReportLimits;
+// Packed contents are smaller than unpacked ones, but for a few bytes of framing.
+constexpr qint64 largestFile = Limits::contentBytes + (qint64(1) << 20);
 
 enum class ValueKind : quint8 { None, Integer, Real, Date };
 
@@ -83,6 +88,7 @@ private:
 };
 
 struct Damaged {};
+struct TooLarge {};
 
 // Decodes the payload, checking every read, count and value; throws Damaged at the first fault.
 class Reader {
@@ -93,7 +99,8 @@ public:
     PreparedReport report() {
         PreparedReport r;
         r.name = string();
-        const quint32 pages = count(57);
+        const quint32 pages = count(57, Limits::pages);
+        r.pages.reserve(pages);
         for (quint32 i = 0; i < pages; ++i)
             r.pages.append(page());
         if (!m_in.atEnd())
@@ -109,11 +116,11 @@ private:
         p.orientation = QPageLayout::Orientation(byte(1));
         const double l = length(), t = length(), r = length(), b = length();
         p.margins = QMarginsF(l, t, r, b);
-        const quint32 texts = count(65);
+        const quint32 texts = items(65);
         p.texts.reserve(texts);
         for (quint32 i = 0; i < texts; ++i)
             p.texts.append(text());
-        const quint32 lines = count(45);
+        const quint32 lines = items(45);
         p.lines.reserve(lines);
         for (quint32 i = 0; i < lines; ++i)
             p.lines.append(line());
@@ -122,7 +129,7 @@ private:
 
     TextBox text() {
         TextBox t;
-        t.name = string();
+        t.name = name();
         const double x = length(), y = length(), w = length(), h = length();
         t.rect = QRectF(x, y, w, h);
         t.text = string();
@@ -164,7 +171,7 @@ private:
 
     Line line() {
         Line l;
-        l.name = string();
+        l.name = name();
         const double x1 = length(), y1 = length(), x2 = length(), y2 = length();
         l.from = QPointF(x1, y1);
         l.to = QPointF(x2, y2);
@@ -173,11 +180,31 @@ private:
         return l;
     }
 
+    // A text, its length checked against the limits before it is read.
     QString string() {
+        const QByteArray size = m_in.device()->peek(sizeof(quint32));
+        if (size.size() != sizeof(quint32))
+            throw Damaged{};
+        const quint32 bytes = qFromBigEndian<quint32>(size.constData());
+        if (bytes != 0xFFFFFFFF) {
+            m_characters += bytes / 2;
+            if (bytes / 2 > quint32(Limits::textLength) || m_characters > Limits::characters)
+                throw TooLarge{};
+        }
         QString s;
         m_in >> s;
         check();
         return s;
+    }
+
+    // Object names repeat on every page: each is kept once.
+    QString name() {
+        const QString read = string();
+        const auto known = m_names.constFind(read);
+        if (known != m_names.cend())
+            return *known;
+        m_names.insert(read);
+        return read;
     }
 
     qint64 integer() {
@@ -207,13 +234,23 @@ private:
 
     double length() { return number(largestLength); }
 
-    // A count of items of at least `itemBytes` each that must fit in what is left.
-    quint32 count(qint64 itemBytes) {
+    // A count of at most `largest` things of at least `itemBytes` each, which must fit in
+    // what is left.
+    quint32 count(qint64 itemBytes, qint64 largest) {
         quint32 n = 0;
         m_in >> n;
         check();
         if (qint64(n) * itemBytes > m_in.device()->bytesAvailable())
             throw Damaged{};
+        if (n > largest)
+            throw TooLarge{};
+        return n;
+    }
+
+    // A count of boxes or lines, which add up over all pages.
+    quint32 items(qint64 itemBytes) {
+        const quint32 n = count(itemBytes, Limits::items - m_items);
+        m_items += n;
         return n;
     }
 
@@ -223,6 +260,9 @@ private:
     }
 
     QDataStream& m_in;
+    qint64 m_items = 0;
+    qint64 m_characters = 0;
+    QSet<QString> m_names;
 };
 
 QByteArray digest(const QByteArray& bytes) {
@@ -235,6 +275,37 @@ QByteArray digest(const QByteArray& bytes) {
 
 [[noreturn]] void refuseDamaged() {
     throw ReportError(QStringLiteral("هذا الملف تالف ولا يمكن فتحه."));
+}
+
+[[noreturn]] void refuseTooLarge() {
+    throw ReportError(QStringLiteral("هذا الملف أكبر من أي تقرير يصنعه البرنامج، فلا يُفتح."));
+}
+
+// Unpacks what qCompress() packed (the unpacked size, big-endian, then a zlib stream), refusing
+// contents beyond the limit before allocating them and a stream that does not give exactly the
+// size announced.
+QByteArray unpack(const QByteArray& packed) {
+    if (packed.size() < 4)
+        refuseDamaged();
+    const quint32 size = qFromBigEndian<quint32>(packed.constData());
+    if (size > Limits::contentBytes)
+        refuseTooLarge();
+    if (size == 0)
+        refuseDamaged();
+    QByteArray unpacked(qsizetype(size), Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        refuseDamaged();
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData() + 4));
+    stream.avail_in = uInt(packed.size() - 4);
+    stream.next_out = reinterpret_cast<Bytef*>(unpacked.data());
+    stream.avail_out = uInt(size);
+    const int result = inflate(&stream, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && stream.avail_out == 0 && stream.avail_in == 0;
+    inflateEnd(&stream);
+    if (!whole)
+        refuseDamaged();
+    return unpacked;
 }
 
 } // namespace
@@ -271,9 +342,7 @@ PreparedReport PreparedReport::fromBytes(const QByteArray& bytes) {
     in >> packed >> storedDigest;
     if (in.status() != QDataStream::Ok || !in.atEnd() || storedDigest != digest(packed))
         refuseDamaged();
-    QByteArray payload = qUncompress(packed);
-    if (payload.isEmpty())
-        refuseDamaged();
+    QByteArray payload = unpack(packed);
 
     QBuffer buffer(&payload);
     buffer.open(QIODevice::ReadOnly);
@@ -283,6 +352,8 @@ PreparedReport PreparedReport::fromBytes(const QByteArray& bytes) {
         return Reader(payloadIn).report();
     } catch (const Damaged&) {
         refuseDamaged();
+    } catch (const TooLarge&) {
+        refuseTooLarge();
     }
 }
 
@@ -295,9 +366,9 @@ PreparedReport PreparedReport::load(const QString& fileName) {
     const QString shown = QDir::toNativeSeparators(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("تعذر فتح الملف %1: %2").arg(shown, file.errorString()));
-    if (file.size() > largestFile)
-        refuseForeign();
     try {
+        if (file.size() > largestFile)
+            refuseTooLarge();
         return fromBytes(file.readAll());
     } catch (const ReportError& e) {
         throw ReportError(shown + QStringLiteral("\n") + e.message());

@@ -73,6 +73,18 @@ struct PreparedPage {
     bool operator==(const PreparedPage&) const = default;
 };
 
+// What a prepared report file may hold at most: far beyond any real report (the large demo
+// school's longest report has 60 pages and fewer than 20,000 boxes and lines), yet small enough
+// that a report at the limits opens in a few seconds and some hundred megabytes. A file
+// beyond them is refused before its contents are unpacked or allocated.
+struct PreparedReportLimits {
+    static constexpr qint64 contentBytes = qint64(128) << 20; // unpacked
+    static constexpr int pages = 10'000;
+    static constexpr int items = 500'000;            // text boxes and lines in all pages
+    static constexpr int textLength = 4'000;         // characters of one text or name
+    static constexpr qint64 characters = 16'000'000; // of all texts and names
+};
+
 // A report laid out into pages of positioned text boxes and lines, ready for any renderer.
 // It is also the file that the preview saves and opens again.
 struct PreparedReport {

@@ -4,7 +4,7 @@
 #include "reports/PagePainter.h"
 #include "reports/PreviewIcons.h"
 #include "reports/PreviewMarginsDialog.h"
-#include "reports/PreviewPageWidget.h"
+#include "reports/PreviewPagesView.h"
 #include "reports/PreviewThumbnailModel.h"
 #include "reports/XlsxExport.h"
 
@@ -17,7 +17,6 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScopedValueRollback>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -33,7 +32,7 @@ namespace hirasa::reports {
 
 namespace {
 
-constexpr int pageGap = 16; // px between the pages and around them
+constexpr int pageGap = PreviewPagesView::gap;
 const QList<double> zoomSteps{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
 // Entries of the zoom box that are not a fixed zoom.
 constexpr double pageWidthEntry = -1.0;
@@ -140,18 +139,14 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
                     goToPage(index.row());
             });
 
-    m_pageArea = new QWidget;
-    m_scrollArea = new QScrollArea;
-    m_scrollArea->setObjectName(QStringLiteral("pages"));
-    m_scrollArea->setBackgroundRole(QPalette::Dark);
-    m_scrollArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_scrollArea->setWidget(m_pageArea);
-    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+    m_view = new PreviewPagesView;
+    m_view->setObjectName(QStringLiteral("pages"));
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &PreviewWindow::followScrolling);
 
     auto* splitter = new QSplitter;
     splitter->addWidget(m_thumbnails);
-    splitter->addWidget(m_scrollArea);
+    splitter->addWidget(m_view);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
 
@@ -162,9 +157,9 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
     layout->addWidget(m_findBar = createFindBar());
     layout->addWidget(splitter, 1);
 
-    createPages();
+    showNewReport();
     setWindowState(Qt::WindowMaximized);
-    m_scrollArea->setFocus();
+    m_view->setFocus();
 }
 
 QAction* PreviewWindow::addToolAction(const QString& name, const QString& icon, const QString& text,
@@ -246,7 +241,7 @@ QWidget* PreviewWindow::createFindBar() {
     connect(close, &QToolButton::clicked, this, [this] {
         m_findBar->hide();
         highlight(std::nullopt);
-        m_scrollArea->setFocus();
+        m_view->setFocus();
     });
     bar->hide();
     return bar;
@@ -281,48 +276,27 @@ QSpinBox* PreviewWindow::createPageBox() {
     return box;
 }
 
-// One widget per page; called again whenever another report is opened.
-void PreviewWindow::createPages() {
-    qDeleteAll(m_pages);
-    m_pages.clear();
-    for (int i = 0; i < m_report.pages.size(); ++i) {
-        auto* page = new PreviewPageWidget(m_report, i, m_pageArea);
-        page->setZoom(m_zoom);
-        page->show();
-        m_pages.append(page);
+// Called again whenever another report is opened.
+void PreviewWindow::showNewReport() {
+    {
+        const QScopedValueRollback moving(m_movingToPage, true);
+        m_view->setReport(&m_report);
     }
     m_thumbnailModel->reload();
     m_pageBox->setRange(1, qMax(1, int(m_report.pages.size())));
     m_pageBox->setSuffix(QStringLiteral(" من %1").arg(m_report.pages.size()));
     m_lastHit.reset();
     m_currentPage = 0;
-    layoutPages();
     goToPage(0);
 }
 
-// The pages one under the other, centred, with a gap around each. The scrolling that follows
-// from the new sizes does not change the current page.
-void PreviewWindow::layoutPages() {
-    const QScopedValueRollback moving(m_movingToPage, true);
-    int width = 0;
-    for (PreviewPageWidget* page : std::as_const(m_pages))
-        width = qMax(width, page->width());
-    width += 2 * pageGap;
-    int y = pageGap;
-    for (PreviewPageWidget* page : std::as_const(m_pages)) {
-        page->move((width - page->width()) / 2, y);
-        y += page->height() + pageGap;
-    }
-    m_pageArea->setFixedSize(width, y);
-}
-
 void PreviewWindow::goToPage(int page) {
-    if (m_pages.isEmpty())
+    if (m_report.pages.isEmpty())
         return;
-    m_currentPage = qBound(0, page, int(m_pages.size()) - 1);
+    m_currentPage = qBound(0, page, int(m_report.pages.size()) - 1);
     {
         const QScopedValueRollback moving(m_movingToPage, true);
-        m_scrollArea->verticalScrollBar()->setValue(m_pages[m_currentPage]->y() - pageGap);
+        m_view->verticalScrollBar()->setValue(m_view->pageRect(m_currentPage).y() - pageGap);
     }
     showCurrentPage();
 }
@@ -340,13 +314,10 @@ void PreviewWindow::showCurrentPage() {
 
 // The page the user is reading while scrolling: the one across the upper third of the view.
 void PreviewWindow::followScrolling() {
-    if (m_movingToPage || m_pages.isEmpty())
+    if (m_movingToPage || m_report.pages.isEmpty())
         return;
-    const int probe =
-        m_scrollArea->verticalScrollBar()->value() + m_scrollArea->viewport()->height() / 3;
-    int page = 0;
-    while (page + 1 < m_pages.size() && m_pages[page + 1]->y() <= probe)
-        ++page;
+    const int page =
+        m_view->pageAt(m_view->verticalScrollBar()->value() + m_view->viewport()->height() / 3);
     if (page != m_currentPage) {
         m_currentPage = page;
         showCurrentPage();
@@ -355,9 +326,10 @@ void PreviewWindow::followScrolling() {
 
 void PreviewWindow::setZoom(double zoom) {
     m_zoom = qBound(zoomSteps.constFirst(), zoom, zoomSteps.constLast());
-    for (PreviewPageWidget* page : std::as_const(m_pages))
-        page->setZoom(m_zoom);
-    layoutPages();
+    {
+        const QScopedValueRollback moving(m_movingToPage, true);
+        m_view->setZoom(m_zoom);
+    }
     showZoom();
     goToPage(m_currentPage);
 }
@@ -371,30 +343,15 @@ void PreviewWindow::showZoom() {
 }
 
 void PreviewWindow::highlight(std::optional<TextHit> hit) {
-    for (PreviewPageWidget* page : std::as_const(m_pages))
-        page->setHighlight(std::nullopt);
-    if (!hit)
+    if (!hit) {
+        m_view->setHighlight(std::nullopt);
         return;
-    PreviewPageWidget* page = m_pages[hit->page];
+    }
     const QRectF box = m_report.pages[hit->page].texts[hit->text].rect;
-    page->setHighlight(box);
+    m_view->setHighlight(std::pair(hit->page, box));
     goToPage(hit->page);
-    scrollToShow(page->widgetRect(box).translated(page->pos()));
-}
-
-// Scrolls the least needed to bring `area` (in the coordinates of all pages) into view. The
-// horizontal bar of a right-to-left view counts from the right edge.
-void PreviewWindow::scrollToShow(const QRect& area) {
     const QScopedValueRollback moving(m_movingToPage, true);
-    const QSize view = m_scrollArea->viewport()->size();
-    QScrollBar* vertical = m_scrollArea->verticalScrollBar();
-    if (area.top() < vertical->value() || area.bottom() > vertical->value() + view.height())
-        vertical->setValue(area.center().y() - view.height() / 2);
-    QScrollBar* horizontal = m_scrollArea->horizontalScrollBar();
-    const auto flip = [&](int x) { return isRightToLeft() ? horizontal->maximum() - x : x; };
-    const int left = flip(horizontal->value());
-    if (area.left() < left || area.right() > left + view.width())
-        horizontal->setValue(flip(area.center().x() - view.width() / 2));
+    m_view->scrollToShow(m_view->boxRect(hit->page, box));
 }
 
 void PreviewWindow::print() {
@@ -430,7 +387,7 @@ void PreviewWindow::openReport() {
     if (fileName.isEmpty())
         return;
     m_report = PreparedReport::load(fileName); // a damaged file throws; the shown one stays
-    createPages();
+    showNewReport();
 }
 
 void PreviewWindow::saveReport() {
@@ -489,18 +446,18 @@ void PreviewWindow::zoomOut() {
 }
 
 void PreviewWindow::zoomWholePage() {
-    if (m_pages.isEmpty())
+    if (m_report.pages.isEmpty())
         return;
-    const QSize page = m_pages[m_currentPage]->size() / m_zoom;
-    const QSize room = m_scrollArea->viewport()->size() - QSize(2 * pageGap, 2 * pageGap);
+    const QSize page = m_view->pageRect(m_currentPage).size() / m_zoom;
+    const QSize room = m_view->viewport()->size() - QSize(2 * pageGap, 2 * pageGap);
     setZoom(qMin(double(room.width()) / page.width(), double(room.height()) / page.height()));
 }
 
 void PreviewWindow::zoomPageWidth() {
-    if (m_pages.isEmpty())
+    if (m_report.pages.isEmpty())
         return;
-    const double pageWidth = m_pages[m_currentPage]->width() / m_zoom;
-    const int room = m_scrollArea->viewport()->width() - 2 * pageGap;
+    const double pageWidth = m_view->pageRect(m_currentPage).width() / m_zoom;
+    const int room = m_view->viewport()->width() - 2 * pageGap;
     setZoom(room / pageWidth);
 }
 
@@ -543,6 +500,7 @@ void PreviewWindow::pageSettings() {
         return;
     moveToMargins(m_report, *margins);
     highlight(std::nullopt); // its box has moved
+    m_view->viewport()->update();
     m_thumbnailModel->reload();
     showCurrentPage();
 }
@@ -560,7 +518,7 @@ void PreviewWindow::nextPage() {
 }
 
 void PreviewWindow::lastPage() {
-    goToPage(int(m_pages.size()) - 1);
+    goToPage(int(m_report.pages.size()) - 1);
 }
 
 void showPreview(const PreparedReport& report, Interaction& interaction, QWidget* parent) {

@@ -12,7 +12,6 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QListView;
-class QScrollArea;
 class QSpinBox;
 class QToolBar;
 class QWidget;
@@ -23,7 +22,7 @@ class Interaction;
 
 namespace hirasa::reports {
 
-class PreviewPageWidget;
+class PreviewPagesView;
 class PreviewThumbnailModel;
 
 // The preview of a prepared report: its pages one under the other at a zoom, with a list of
@@ -54,13 +53,11 @@ private:
     QWidget* createFindBar();
     QComboBox* createZoomBox();
     QSpinBox* createPageBox();
-    void createPages();
-    void layoutPages();
+    void showNewReport();
     void showCurrentPage();
     void showZoom();
     void followScrolling();
     void highlight(std::optional<TextHit> hit);
-    void scrollToShow(const QRect& area);
 
     void print();
     void openReport();
@@ -97,9 +94,7 @@ private:
     QSpinBox* m_pageBox;
     QListView* m_thumbnails;
     PreviewThumbnailModel* m_thumbnailModel;
-    QScrollArea* m_scrollArea;
-    QWidget* m_pageArea;
-    QList<PreviewPageWidget*> m_pages;
+    PreviewPagesView* m_view;
 };
 
 // Shows `report` in a modal, maximized preview and returns when the user closes it.

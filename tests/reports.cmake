@@ -1,4 +1,5 @@
-hirasa_add_test(tst_preparedreport LIBS hirasa_reports)
+find_package(ZLIB REQUIRED)
+hirasa_add_test(tst_preparedreport LIBS hirasa_reports ZLIB::ZLIB)
 hirasa_add_test(tst_generalschedule LIBS hirasa_reports)
 hirasa_add_test(tst_pagepainter LIBS hirasa_reports)
 hirasa_add_test(tst_xlsxexport LIBS hirasa_reports)

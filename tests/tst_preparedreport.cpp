@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <zlib.h>
 
 using namespace hirasa::reports;
 
@@ -17,10 +18,15 @@ private slots:
     void savedReportReadsBackEqual();
     void damagedFileIsRefused_data();
     void damagedFileIsRefused();
+    void fileBeyondTheLimitsIsRefused_data();
+    void fileBeyondTheLimitsIsRefused();
 
 private:
     static PreparedReport sample();
     static QByteArray fileAround(const QByteArray& payload, quint16 version = 1);
+    static QByteArray fileAroundPacked(const QByteArray& packed, quint16 version = 1);
+    static QByteArray packedZeros(qint64 size, quint32 announced);
+    static void expectRefusal(const QByteArray& bytes, const QString& expected);
 };
 
 PreparedReport tst_PreparedReport::sample() {
@@ -58,7 +64,10 @@ PreparedReport tst_PreparedReport::sample() {
 }
 
 QByteArray tst_PreparedReport::fileAround(const QByteArray& payload, quint16 version) {
-    const QByteArray packed = qCompress(payload);
+    return fileAroundPacked(qCompress(payload), version);
+}
+
+QByteArray tst_PreparedReport::fileAroundPacked(const QByteArray& packed, quint16 version) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
@@ -128,7 +137,87 @@ void tst_PreparedReport::damagedFileIsRefused_data() {
 void tst_PreparedReport::damagedFileIsRefused() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
+    expectRefusal(bytes, expected);
+}
 
+// `size` zero bytes packed as qCompress() packs them, with `announced` as the unpacked size,
+// made in pieces so that the test itself never holds them all.
+QByteArray tst_PreparedReport::packedZeros(qint64 size, quint32 announced) {
+    QByteArray packed(4, Qt::Uninitialized);
+    qToBigEndian(announced, packed.data());
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    QByteArray zeros(1 << 20, '\0');
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    for (qint64 left = size;;) {
+        const qint64 piece = std::min<qint64>(left, zeros.size());
+        left -= piece;
+        stream.next_in = reinterpret_cast<Bytef*>(zeros.data());
+        stream.avail_in = uInt(piece);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int result = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            result = deflate(&stream, flush);
+            packed.append(out.constData(), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+        if (result == Z_STREAM_END)
+            break;
+    }
+    deflateEnd(&stream);
+    return packed;
+}
+
+void tst_PreparedReport::fileBeyondTheLimitsIsRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected"); // part of the message
+
+    using Limits = PreparedReportLimits;
+    const QString tooLarge = QStringLiteral("أكبر من أي تقرير");
+    const qint64 beyond = Limits::contentBytes + 1;
+    QTest::newRow("contents announced beyond the limit")
+        << fileAroundPacked(packedZeros(beyond, quint32(beyond))) << tooLarge;
+    QTest::newRow("contents longer than announced")
+        << fileAroundPacked(packedZeros(beyond, 1000)) << QStringLiteral("تالف");
+
+    const auto payload = [](const std::function<void(QDataStream&)>& write) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        write(out);
+        return bytes;
+    };
+    // Enough bytes after each count for what it announces, so only the limit refuses it.
+    QTest::newRow("too many pages") << fileAround(payload([](QDataStream& out) {
+        out << QStringLiteral("GeneralSchedule") << quint32(Limits::pages + 1);
+        out.writeRawData(QByteArray(57 * (Limits::pages + 1), '\0').constData(),
+                         57 * (Limits::pages + 1));
+    })) << tooLarge;
+    const auto pageHead = [](QDataStream& out) {
+        out << QStringLiteral("GeneralSchedule") << quint32(1) << 297.0 << 210.0 << quint8(1)
+            << 10.0 << 10.0 << 10.0 << 10.0;
+    };
+    QTest::newRow("too many boxes") << fileAround(payload([&](QDataStream& out) {
+        pageHead(out);
+        out << quint32(Limits::items + 1);
+        const QByteArray filler(65 * (Limits::items + 1), '\0');
+        out.writeRawData(filler.constData(), int(filler.size()));
+    })) << tooLarge;
+    QTest::newRow("a text longer than any") << fileAround(payload([&](QDataStream& out) {
+        pageHead(out);
+        out << quint32(1) << QString(Limits::textLength + 1, QLatin1Char('x'));
+        out.writeRawData(QByteArray(100, '\0').constData(), 100);
+    })) << tooLarge;
+}
+
+void tst_PreparedReport::fileBeyondTheLimitsIsRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    expectRefusal(bytes, expected);
+}
+
+void tst_PreparedReport::expectRefusal(const QByteArray& bytes, const QString& expected) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.hrp"));
     QFile file(path);

@@ -1,7 +1,7 @@
 #include "data/Connection.h"
 #include "reports/PreparedReport.h"
 #include "reports/PreviewMarginsDialog.h"
-#include "reports/PreviewPageWidget.h"
+#include "reports/PreviewPagesView.h"
 #include "reports/PreviewWindow.h"
 #include "support/RecordingInteraction.h"
 
@@ -11,7 +11,6 @@
 #include <QListView>
 #include <QPrinter>
 #include <QProcess>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -111,19 +110,13 @@ private:
         QTest::mouseClick(button, Qt::LeftButton);
     }
     QSpinBox* pageBox() const { return m_window->findChild<QSpinBox*>(QStringLiteral("pageBox")); }
-    QScrollArea* pages() const {
-        return m_window->findChild<QScrollArea*>(QStringLiteral("pages"));
-    }
-    PreviewPageWidget* pageWidget(int page) const {
-        for (auto* widget : m_window->findChildren<PreviewPageWidget*>())
-            if (widget->pageIndex() == page)
-                return widget;
-        return nullptr;
+    PreviewPagesView* pages() const {
+        return m_window->findChild<PreviewPagesView*>(QStringLiteral("pages"));
     }
     // The page shown at the top of the view, as the window should have scrolled to it.
     bool scrolledTo(int page) const {
         return pages()->verticalScrollBar()->value() ==
-               qMin(pageWidget(page)->y() - 16, pages()->verticalScrollBar()->maximum());
+               qMin(pages()->pageRect(page).y() - 16, pages()->verticalScrollBar()->maximum());
     }
 
     QTemporaryDir m_dir;
@@ -204,7 +197,7 @@ void tst_PreviewWindow::pageBoxAndScrollingFollowEachOther() {
     QVERIFY(scrolledTo(1));
 
     // The user scrolls down to the third page: the box follows.
-    pages()->verticalScrollBar()->setValue(pageWidget(2)->y());
+    pages()->verticalScrollBar()->setValue(pages()->pageRect(2).y());
     QCOMPARE(m_window->currentPage(), 2);
     QCOMPARE(pageBox()->value(), 3);
 
@@ -230,10 +223,8 @@ void tst_PreviewWindow::findMarksTheTextAndGoesToItsPage() {
 
     // The box is marked on its page, the page is the current one and the box is in view.
     const auto found = [this](int page, const QRectF& box) {
-        const QPoint centre = pageWidget(page)->mapTo(pages()->viewport(),
-                                                      pageWidget(page)->widgetRect(box).center());
-        return m_window->currentPage() == page &&
-               pageWidget(page)->highlight() == std::optional(box) &&
+        const QPoint centre = pages()->toViewport(pages()->boxRect(page, box)).center();
+        return m_window->currentPage() == page && pages()->highlight() == std::pair(page, box) &&
                pages()->viewport()->rect().contains(centre);
     };
     QTest::keyClicks(edit, QStringLiteral("room (7"));
@@ -246,8 +237,7 @@ void tst_PreviewWindow::findMarksTheTextAndGoesToItsPage() {
     QTest::keyClick(edit, Qt::Key_F3);
     QVERIFY(found(2, QRectF(20, 270, 60, 8)));
     QTest::keyClick(edit, Qt::Key_F3);
-    QVERIFY(found(0, QRectF(60, 250, 60, 8)));
-    QVERIFY(!pageWidget(2)->highlight());
+    QVERIFY(found(0, QRectF(60, 250, 60, 8))); // and no longer the box on page 3
     QTest::keyClick(edit, Qt::Key_F3);
     QVERIFY(found(2, QRectF(20, 270, 60, 8)));
     QVERIFY(m_interaction.messages.isEmpty());
@@ -255,8 +245,7 @@ void tst_PreviewWindow::findMarksTheTextAndGoesToItsPage() {
     edit->setText(QStringLiteral("غير موجود"));
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(m_interaction.messages, QStringList{QStringLiteral("لم يُعثر على النص المطلوب.")});
-    for (int page = 0; page < 3; ++page)
-        QVERIFY(!pageWidget(page)->highlight());
+    QVERIFY(!pages()->highlight());
 }
 
 void tst_PreviewWindow::zoom_data() {
@@ -290,7 +279,7 @@ void tst_PreviewWindow::zoom() {
     QCOMPARE(m_window->zoom(), 1.0);
     auto* box = m_window->findChild<QComboBox*>(QStringLiteral("zoomBox"));
     QCOMPARE(box->currentText(), QStringLiteral("100%"));
-    const QSize realSize = pageWidget(0)->size();
+    const QSize realSize = pages()->pageRect(0).size();
     m_window->goToPage(1);
     if (!button.isEmpty())
         click(button);
@@ -305,7 +294,7 @@ void tst_PreviewWindow::zoom() {
         QTest::keyClick(box, Qt::Key_Down);
 
     const QRect view = pages()->viewport()->rect();
-    const QRect page(pageWidget(1)->mapTo(pages()->viewport(), QPoint()), pageWidget(1)->size());
+    const QRect page = pages()->toViewport(pages()->pageRect(1));
     if (fit == QLatin1String("whole page")) {
         QVERIFY2(view.contains(page), "the whole page is in view");
         QVERIFY(page.height() > view.height() - 40 || page.width() > view.width() - 40);
@@ -314,7 +303,7 @@ void tst_PreviewWindow::zoom() {
         QVERIFY(page.width() > view.width() - 40);
     } else {
         QCOMPARE(m_window->zoom(), zoom);
-        QVERIFY(qAbs(pageWidget(0)->width() - realSize.width() * zoom) <= 1.0);
+        QVERIFY(qAbs(pages()->pageRect(0).width() - realSize.width() * zoom) <= 1.0);
         QCOMPARE(box->currentText(), QStringLiteral("%1%").arg(qRound(zoom * 100)));
     }
     QCOMPARE(m_window->currentPage(), 1); // the page being read stays in view
@@ -334,7 +323,7 @@ void tst_PreviewWindow::savedReportOpensAgain() {
 
     QVERIFY2(m_interaction.messages.isEmpty(), qPrintable(m_interaction.messages.join("\n")));
     QCOMPARE(second.report(), sampleReport());
-    QCOMPARE(second.findChildren<PreviewPageWidget*>().size(), 3);
+    QCOMPARE(second.findChild<PreviewPagesView*>(QStringLiteral("pages"))->pageCount(), 3);
     QCOMPARE(second.findChild<QSpinBox*>(QStringLiteral("pageBox"))->suffix(),
              QStringLiteral(" من 3"));
     QCOMPARE(m_chosenFilters, QStringList(2, QStringLiteral("تقارير محفوظة (*.hpr)")));
