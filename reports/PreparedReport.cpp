@@ -20,7 +20,8 @@ namespace hirasa::reports {
 namespace {
 
 constexpr quint32 fileMagic = 0x48525052; // "HRPR"
-constexpr quint16 fileVersion = 1;
+// 1: the pages. 2: then the title and the bands as placed (with the outline).
+constexpr quint16 fileVersion = 2;
 constexpr auto streamVersion = QDataStream::Qt_6_4;
 constexpr double largestLength = 100000.0; // mm; anything beyond is not a page of ours
 using Limits = PreparedReportLimits;
@@ -41,6 +42,9 @@ public:
         m_out << r.name << quint32(r.pages.size());
         for (const PreparedPage& p : r.pages)
             page(p);
+        m_out << r.title << quint32(r.bands.size());
+        for (const PlacedBand& b : r.bands)
+            band(b);
     }
 
 private:
@@ -84,6 +88,11 @@ private:
               << quint8(l.style);
     }
 
+    void band(const PlacedBand& b) {
+        m_out << quint32(b.page) << b.top << b.height << quint32(b.texts) << quint32(b.lines)
+              << quint8(b.startNewPage) << quint32(b.keepTogether) << b.outline;
+    }
+
     QDataStream& m_out;
 };
 
@@ -93,8 +102,9 @@ struct TooLarge {};
 // Decodes the payload, checking every read, count and value; throws Damaged at the first fault.
 class Reader {
 public:
-    explicit Reader(QDataStream& in)
-        : m_in(in) {}
+    Reader(QDataStream& in, quint16 version)
+        : m_in(in)
+        , m_version(version) {}
 
     PreparedReport report() {
         PreparedReport r;
@@ -103,6 +113,14 @@ public:
         r.pages.reserve(pages);
         for (quint32 i = 0; i < pages; ++i)
             r.pages.append(page());
+        if (m_version >= 2) {
+            r.title = string();
+            const quint32 bands = count(37, Limits::bands);
+            r.bands.reserve(bands);
+            for (quint32 i = 0; i < bands; ++i)
+                r.bands.append(band());
+            checkBands(r);
+        }
         if (!m_in.atEnd())
             throw Damaged{};
         return r;
@@ -181,6 +199,52 @@ private:
     }
 
     // A text, its length checked against the limits before it is read.
+    PlacedBand band() {
+        PlacedBand b;
+        b.page = int(integer32());
+        b.top = length();
+        b.height = length();
+        b.texts = int(integer32());
+        b.lines = int(integer32());
+        b.startNewPage = byte(1) != 0;
+        b.keepTogether = int(integer32());
+        b.outline = string();
+        if (b.height < 0)
+            throw Damaged{};
+        return b;
+    }
+
+    // The bands follow the pages in order and take every box and line of them exactly once,
+    // and a group kept together ends within the report.
+    static void checkBands(const PreparedReport& r) {
+        if (r.bands.isEmpty())
+            return;
+        std::vector<qint64> texts(r.pages.size()), lines(r.pages.size());
+        int page = 0;
+        for (qsizetype i = 0; i < r.bands.size(); ++i) {
+            const PlacedBand& b = r.bands[i];
+            if (b.page < page || b.page >= r.pages.size() || b.keepTogether > r.bands.size() - i)
+                throw Damaged{};
+            page = b.page;
+            texts[page] += b.texts;
+            lines[page] += b.lines;
+        }
+        for (qsizetype p = 0; p < r.pages.size(); ++p) {
+            if (texts[p] != r.pages[p].texts.size() || lines[p] != r.pages[p].lines.size())
+                throw Damaged{};
+        }
+    }
+
+    // A count or index stored in 32 bits, within what an int holds.
+    quint32 integer32() {
+        quint32 n = 0;
+        m_in >> n;
+        check();
+        if (n > quint32(std::numeric_limits<int>::max()))
+            throw Damaged{};
+        return n;
+    }
+
     QString string() {
         const QByteArray size = m_in.device()->peek(sizeof(quint32));
         if (size.size() != sizeof(quint32))
@@ -260,6 +324,7 @@ private:
     }
 
     QDataStream& m_in;
+    const quint16 m_version;
     qint64 m_items = 0;
     qint64 m_characters = 0;
     QSet<QString> m_names;
@@ -310,6 +375,15 @@ QByteArray unpack(const QByteArray& packed) {
 
 } // namespace
 
+QList<OutlineEntry> PreparedReport::outline() const {
+    QList<OutlineEntry> entries;
+    for (const PlacedBand& b : bands) {
+        if (!b.outline.isEmpty())
+            entries.append({b.outline, b.page, b.top});
+    }
+    return entries;
+}
+
 QByteArray PreparedReport::toBytes() const {
     QByteArray payload;
     {
@@ -349,7 +423,7 @@ PreparedReport PreparedReport::fromBytes(const QByteArray& bytes) {
     QDataStream payloadIn(&buffer);
     payloadIn.setVersion(streamVersion);
     try {
-        return Reader(payloadIn).report();
+        return Reader(payloadIn, version).report();
     } catch (const Damaged&) {
         refuseDamaged();
     } catch (const TooLarge&) {

@@ -63,6 +63,30 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
+// A band as the layout placed it. The report keeps its bands so that it can be laid out again
+// on other margins (Pagination.h) and so that the blocks they open make its outline.
+struct PlacedBand {
+    int page = 0;        // the page it lies on
+    double top = 0.0;    // mm from the page's top edge
+    double height = 0.0; // mm
+    int texts = 0;       // its boxes: the next `texts` of its page's texts, in order
+    int lines = 0;       // its lines: the next `lines` of its page's lines
+    bool startNewPage = false;
+    int keepTogether = 0; // 0, or this band and the next ones to be begun on one page
+    QString outline;      // the block it opens (a teacher, a section, a date), or empty
+
+    bool operator==(const PlacedBand&) const = default;
+};
+
+// An entry of a report's outline: a block, and where it begins.
+struct OutlineEntry {
+    QString text;
+    int page = 0;
+    double top = 0.0; // mm from the page's top edge
+
+    bool operator==(const OutlineEntry&) const = default;
+};
+
 struct PreparedPage {
     QSizeF size{210.0, 297.0}; // mm, as the sheet lies (landscape A4 is 297 x 210)
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -83,6 +107,7 @@ struct PreparedReportLimits {
     static constexpr int items = 500'000;            // text boxes and lines in all pages
     static constexpr int textLength = 4'000;         // characters of one text or name
     static constexpr qint64 characters = 16'000'000; // of all texts and names
+    static constexpr int bands = items + pages;      // a blank page may be a band of its own
 };
 
 // A report laid out into pages of positioned text boxes and lines, ready for any renderer.
@@ -90,8 +115,15 @@ struct PreparedReportLimits {
 struct PreparedReport {
     QString name; // the template it was prepared from ("GeneralSchedule")
     QList<PreparedPage> pages;
+    QString title; // what the document is: "الجدول العام - ثانوية الأمل"
+    QList<PlacedBand> bands; // in print order; none in files of the first version
 
     bool operator==(const PreparedReport&) const = default;
+
+    // One entry per block, in print order: the bands that open one.
+    QList<OutlineEntry> outline() const;
+    // The title, or for reports without one the template's name.
+    QString documentTitle() const { return title.isEmpty() ? name : title; }
 
     // The file format: a magic number, a format version, the compressed contents and their
     // checksum. Reading checks all of it and every count and value, so a damaged or foreign

@@ -2,6 +2,7 @@
 
 #include "data/Interaction.h"
 #include "reports/PagePainter.h"
+#include "reports/Pagination.h"
 #include "reports/PreviewIcons.h"
 #include "reports/PreviewMarginsDialog.h"
 #include "reports/PreviewPagesView.h"
@@ -276,8 +277,8 @@ QSpinBox* PreviewWindow::createPageBox() {
     return box;
 }
 
-// Called again whenever another report is opened.
-void PreviewWindow::showNewReport() {
+// Called again whenever another report is opened or the report is laid out anew.
+void PreviewWindow::showNewReport(int page) {
     {
         const QScopedValueRollback moving(m_movingToPage, true);
         m_view->setReport(&m_report);
@@ -287,7 +288,7 @@ void PreviewWindow::showNewReport() {
     m_pageBox->setSuffix(QStringLiteral(" من %1").arg(m_report.pages.size()));
     m_lastHit.reset();
     m_currentPage = 0;
-    goToPage(0);
+    goToPage(page);
 }
 
 void PreviewWindow::goToPage(int page) {
@@ -498,11 +499,8 @@ void PreviewWindow::pageSettings() {
         m_dialogs.margins(this, m_report.pages[m_currentPage].margins);
     if (!margins)
         return;
-    moveToMargins(m_report, *margins);
-    highlight(std::nullopt); // its box has moved
-    m_view->viewport()->update();
-    m_thumbnailModel->reload();
-    showCurrentPage();
+    m_report = withMargins(m_report, *margins); // laid out again: the page count may change
+    showNewReport(m_currentPage);
 }
 
 void PreviewWindow::firstPage() {

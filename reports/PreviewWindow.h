@@ -53,7 +53,7 @@ private:
     QWidget* createFindBar();
     QComboBox* createZoomBox();
     QSpinBox* createPageBox();
-    void showNewReport();
+    void showNewReport(int page = 0);
     void showCurrentPage();
     void showZoom();
     void followScrolling();

@@ -16,6 +16,7 @@ class tst_PreparedReport : public QObject {
 
 private slots:
     void savedReportReadsBackEqual();
+    void reportOfTheFirstVersionOpens();
     void damagedFileIsRefused_data();
     void damagedFileIsRefused();
     void fileBeyondTheLimitsIsRefused_data();
@@ -60,6 +61,12 @@ PreparedReport tst_PreparedReport::sample() {
     page.lines = {Line{QStringLiteral("dashedRule"), QPointF(13.0, 41.0), QPointF(284.0, 41.0),
                        0.53, LineStyle::DashDotDot}};
     report.pages = {page, PreparedPage()};
+    report.title = QStringLiteral("الجدول العام - ثانوية الأمل");
+    report.bands = {
+        {0, 10.0, 21.0, 1, 0, true, 2, QStringLiteral("02/06/2024")},
+        {0, 31.0, 14.0, 3, 1, false, 0, QString()},
+        {1, 10.0, 0.0, 0, 0, true, 0, QString()},
+    };
     return report;
 }
 
@@ -85,8 +92,41 @@ void tst_PreparedReport::savedReportReadsBackEqual() {
     // Saving again replaces the file.
     PreparedReport shorter = report;
     shorter.pages.removeLast();
+    shorter.bands.removeLast();
     shorter.save(file);
     QCOMPARE(PreparedReport::load(file), shorter);
+}
+
+// A file of the first version: pages only, with the object names of its time.
+void tst_PreparedReport::reportOfTheFirstVersionOpens() {
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << QStringLiteral("frxReport4") << quint32(1) << 297.0 << 210.0 << quint8(1) << 10.0
+            << 10.0 << 10.0 << 10.0;
+        out << quint32(1) << QStringLiteral("Memo1") << 43.0 << 22.0 << 211.0 << 9.0
+            << QStringLiteral("الجدول") << quint8(0) << 20.0 << quint8(1)
+            << quint32(Qt::AlignHCenter | Qt::AlignTop) << quint8(0) << quint8(BottomSide) << 0.26
+            << quint8(0);
+        out << quint32(0);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.hpr"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fileAround(payload, 1));
+    file.close();
+
+    const PreparedReport report = PreparedReport::load(path);
+    QCOMPARE(report.name, QStringLiteral("frxReport4"));
+    QCOMPARE(report.documentTitle(), QStringLiteral("frxReport4"));
+    QCOMPARE(report.pages.size(), 1);
+    QCOMPARE(report.pages[0].texts.size(), 1);
+    QCOMPARE(report.pages[0].texts[0].name, QStringLiteral("Memo1"));
+    QCOMPARE(report.pages[0].texts[0].text, QStringLiteral("الجدول"));
+    QVERIFY(report.bands.isEmpty());
+    QVERIFY(report.outline().isEmpty());
 }
 
 void tst_PreparedReport::damagedFileIsRefused_data() {
@@ -105,7 +145,7 @@ void tst_PreparedReport::damagedFileIsRefused_data() {
     QTest::newRow("one byte changed") << flipped << damaged;
     QTest::newRow("bytes after the end") << good + QByteArray("xyz") << damaged;
     QByteArray newer = good;
-    newer[5] = char(2); // the version follows the four bytes of the magic number
+    newer[5] = char(3); // the version follows the four bytes of the magic number
     QTest::newRow("newer format") << newer << QStringLiteral("أحدث");
 
     // Sound checksums around contents that lie: the reader must check every count and value.
@@ -132,6 +172,25 @@ void tst_PreparedReport::damagedFileIsRefused_data() {
         out << QStringLiteral("GeneralSchedule") << quint32(1) << 297.0 << 210.0 << quint8(9);
     }
     QTest::newRow("unknown orientation") << fileAround(payload) << damaged;
+
+    // Bands that do not account for the pages' boxes exactly.
+    const auto withBands = [](const QList<PlacedBand>& bands) {
+        PreparedReport report = sample();
+        report.bands = bands;
+        return report.toBytes();
+    };
+    QTest::newRow("bands that leave a box out")
+        << withBands({{0, 10.0, 21.0, 1, 0, true, 0, {}}, {0, 31.0, 14.0, 2, 1, false, 0, {}}})
+        << damaged;
+    QTest::newRow("a band on a page that is not there")
+        << withBands({{0, 10.0, 21.0, 4, 1, true, 0, {}}, {2, 10.0, 1.0, 0, 0, true, 0, {}}})
+        << damaged;
+    QTest::newRow("bands out of page order")
+        << withBands({{1, 10.0, 1.0, 0, 0, true, 0, {}}, {0, 10.0, 21.0, 4, 1, true, 0, {}}})
+        << damaged;
+    QTest::newRow("a group kept together beyond the last band")
+        << withBands({{0, 10.0, 21.0, 4, 1, true, 3, {}}, {1, 10.0, 1.0, 0, 0, true, 0, {}}})
+        << damaged;
 }
 
 void tst_PreparedReport::damagedFileIsRefused() {

@@ -1,9 +1,12 @@
 #include "data/Connection.h"
+#include "reports/LayoutEngine.h"
 #include "reports/PreparedReport.h"
 #include "reports/PreviewMarginsDialog.h"
 #include "reports/PreviewPagesView.h"
 #include "reports/PreviewWindow.h"
+#include "reports/Templates.h"
 #include "support/RecordingInteraction.h"
+#include "support/ReportRows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -100,6 +103,7 @@ private slots:
     void outputsNeverReplaceTheOpenDatabase_data();
     void outputsNeverReplaceTheOpenDatabase();
     void pageSettingsMoveTheContents();
+    void newMarginsLayTheReportOutAgain();
 
 private:
     QAction* action(const QString& name) const { return m_window->findChild<QAction*>(name); }
@@ -474,6 +478,44 @@ void tst_PreviewWindow::pageSettingsMoveTheContents() {
     QCOMPARE(report.pages[0].texts[0].rect, QRectF(85, 25, 50, 10));
     QCOMPARE(report.pages[0].lines[0].from, QPointF(15, 40));
     QCOMPARE(report.pages[0].lines[0].to, QPointF(205, 40));
+}
+
+// A teachers' schedule of two pages whose second block no longer fits under the first with a
+// top margin of 40 mm: the report is laid out again on three pages, and the page box, the
+// thumbnails and the pages follow.
+void tst_PreviewWindow::newMarginsLayTheReportOutAgain() {
+    test::ReportRows rows;
+    rows.setProfile();
+    const QList<int> duties{10, 16, 5, 10};
+    for (int t = 0; t < duties.size(); ++t) {
+        for (int d = 0; d < duties[t]; ++d)
+            rows.dataset("frxDBDataset5")
+                .addRow({QStringLiteral("أستاذ %1").arg(t + 1), t + 1, QDate(2024, 6, 2 + d),
+                         QStringLiteral("08:00"), QStringLiteral("أولى - 1"), QStringLiteral("ح1"),
+                         QStringLiteral("رياضيات"), QStringLiteral("حارس")});
+    }
+    const Template t = teachersScheduleTemplate();
+    PreviewWindow window(LayoutEngine(t, rows.data).prepare(), m_interaction);
+    PreviewDialogs dialogs = m_dialogs;
+    dialogs.margins = [](QWidget*, const QMarginsF& current) {
+        return std::optional(current + QMarginsF(0.0, 30.0, 0.0, 0.0));
+    };
+    window.setDialogs(dialogs);
+    QCOMPARE(window.report().pages.size(), 2);
+    window.goToPage(1);
+
+    window.findChild<QAction*>(QStringLiteral("pageSettingsAction"))->trigger();
+
+    QCOMPARE(window.report().pages.size(), 3);
+    int dutyRows = 0;
+    for (const PreparedPage& page : window.report().pages)
+        dutyRows += int(test::boxesNamed(page, QStringLiteral("numberCell")).size());
+    QCOMPARE(dutyRows, 41);
+    QCOMPARE(window.findChild<QSpinBox*>(QStringLiteral("pageBox"))->suffix(),
+             QStringLiteral(" من 3"));
+    QCOMPARE(window.findChild<QListView*>(QStringLiteral("thumbnails"))->model()->rowCount(), 3);
+    QCOMPARE(window.findChild<PreviewPagesView*>(QStringLiteral("pages"))->pageCount(), 3);
+    QCOMPARE(window.currentPage(), 1);
 }
 
 QTEST_MAIN(tst_PreviewWindow)
