@@ -1,8 +1,11 @@
 #include "reports/PagePainter.h"
 
+#include "data/OutputTarget.h"
+#include "reports/PdfFinishing.h"
 #include "reports/ReportError.h"
 #include "reports/SaveFile.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPageSize>
@@ -267,19 +270,24 @@ void printReport(const PreparedReport& report, QPrinter& printer, const Progress
 }
 
 void writePdf(const PreparedReport& report, const QString& fileName, const Progress& progress) {
-    writeFileSafely(fileName, [&](QIODevice& file) {
-        QPdfWriter pdf(&file);
+    checkOutputTarget(fileName); // before the work of drawing the pages
+    QByteArray drawn;
+    {
+        QBuffer buffer(&drawn);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
         pdf.setResolution(600);
         pdf.setCreator(QStringLiteral("Hirasa"));
-        pdf.setTitle(report.name);
+        pdf.setTitle(report.documentTitle());
         pdf.setPageLayout(firstPageLayout(report));
         QPainter painter;
         if (!painter.begin(&pdf))
             throw ReportError(QStringLiteral("تعذر إنشاء ملف PDF"));
         paintPages(report, pdf, painter, progress);
         painter.end();
-    });
+    }
+    writeFileSafely(fileName, finishPdf(drawn, report));
 }
 
 } // namespace hirasa::reports

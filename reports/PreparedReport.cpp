@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <zlib.h>
@@ -382,6 +383,23 @@ QList<OutlineEntry> PreparedReport::outline() const {
             entries.append({b.outline, b.page, b.top});
     }
     return entries;
+}
+
+PreparedReport PreparedReport::pageRange(int first, int last) const {
+    PreparedReport range;
+    range.name = name;
+    range.title = title;
+    range.pages = pages.mid(first, last - first + 1);
+    for (const PlacedBand& b : bands) {
+        if (b.page >= first && b.page <= last) {
+            range.bands.append(b);
+            range.bands.last().page -= first;
+        }
+    }
+    for (qsizetype i = 0; i < range.bands.size(); ++i) // groups end with the range
+        range.bands[i].keepTogether =
+            int(std::min<qsizetype>(range.bands[i].keepTogether, range.bands.size() - i));
+    return range;
 }
 
 QByteArray PreparedReport::toBytes() const {

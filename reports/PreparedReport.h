@@ -122,6 +122,8 @@ struct PreparedReport {
 
     // One entry per block, in print order: the bands that open one.
     QList<OutlineEntry> outline() const;
+    // Pages `first` to `last` (from 0) alone, with their bands and so their outline.
+    PreparedReport pageRange(int first, int last) const;
     // The title, or for reports without one the template's name.
     QString documentTitle() const { return title.isEmpty() ? name : title; }
 

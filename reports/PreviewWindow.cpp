@@ -369,7 +369,7 @@ void PreviewWindow::print() {
     if (printer.printRange() == QPrinter::PageRange) {
         const int from = qBound(1, printer.fromPage(), int(m_report.pages.size()));
         const int to = qBound(from, printer.toPage(), int(m_report.pages.size()));
-        chosen.pages = m_report.pages.mid(from - 1, to - from + 1);
+        chosen = m_report.pageRange(from - 1, to - 1);
     }
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Printing to a file writes the exported PDF, through the same checks and safe writer.

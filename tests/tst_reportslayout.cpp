@@ -24,6 +24,7 @@ private slots:
     void reportsSavedWithoutBandsAreCutBetweenRows();
     void outlineAndTitle_data();
     void outlineAndTitle();
+    void pageRangeKeepsItsOutline();
 };
 
 namespace {
@@ -282,6 +283,27 @@ void tst_ReportsLayout::outlineAndTitle() {
         }));
     }
     QCOMPARE(texts, entries);
+}
+
+// Printing some pages only: their outline entries point at the pages as printed.
+void tst_ReportsLayout::pageRangeKeepsItsOutline() {
+    ReportRows rows;
+    rows.setProfile();
+    addTeachers(rows, {10, 16, 5, 10, 30});
+    const PreparedReport report = prepare(rows, Kind::Teachers);
+    QCOMPARE(report.pages.size(), 3);
+
+    const PreparedReport range = report.pageRange(1, 2);
+
+    QCOMPARE(range.pages, report.pages.mid(1, 2));
+    QStringList texts;
+    for (const OutlineEntry& entry : range.outline()) {
+        texts << entry.text;
+        QVERIFY(entry.page == 0 || entry.page == 1);
+    }
+    QCOMPARE(texts, (QStringList{QStringLiteral("أستاذ 3"), QStringLiteral("أستاذ 4"),
+                                 QStringLiteral("أستاذ 5")}));
+    QCOMPARE(withMargins(range, range.pages[0].margins).pages, range.pages);
 }
 
 QTEST_GUILESS_MAIN(tst_ReportsLayout)
