@@ -194,10 +194,6 @@ void setSubject(QPDF& pdf) {
 
 } // namespace
 
-QString documentSubject() {
-    return QStringLiteral("توزيع حراسة الامتحانات");
-}
-
 QByteArray toUnicodeWithLetters(const QByteArray& cmap) {
     const QString text = QString::fromLatin1(cmap);
     ToUnicodeMap map(text);

@@ -19,7 +19,4 @@ QByteArray toUnicodeWithLetters(const QByteArray& cmap);
 // block, and the document's subject is set. ReportError when the PDF cannot be read.
 QByteArray finishPdf(const QByteArray& pdf, const PreparedReport& report);
 
-// What every document of the program is about.
-QString documentSubject();
-
 } // namespace hirasa::reports

@@ -385,6 +385,10 @@ QList<OutlineEntry> PreparedReport::outline() const {
     return entries;
 }
 
+QString documentSubject() {
+    return QStringLiteral("توزيع حراسة الامتحانات");
+}
+
 PreparedReport PreparedReport::pageRange(int first, int last) const {
     PreparedReport range;
     range.name = name;

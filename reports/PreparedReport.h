@@ -138,4 +138,7 @@ struct PreparedReport {
     static PreparedReport load(const QString& fileName);
 };
 
+// What every document the program writes is about (the subject of its PDFs and workbooks).
+QString documentSubject();
+
 } // namespace hirasa::reports
