@@ -27,6 +27,7 @@ private slots:
     void inkFollowsAbsoluteAlignment_data();
     void inkFollowsAbsoluteAlignment();
     void arabicTextStartingWithDigitReadsRightToLeft();
+    void textTooLongForItsBoxStartsAtItsBeginning();
     void pdfHasEmbeddedFontsAndReadableText();
     void pdfHasTitleAndBookmarks();
     void textLayerMapsFormsToLetters_data();
@@ -118,6 +119,56 @@ void tst_PagePainter::arabicTextStartingWithDigitReadsRightToLeft() {
     QCOMPARE(paintedCell(name, false), paintedCell(name, true));
     const QString latin = QStringLiteral("10:00 - 12:00");
     QVERIFY(paintedCell(latin, false) != paintedCell(latin, true));
+}
+
+// A text too long for the class schedules' 99 x 6 mm institution box even at the smallest size
+// (the 150 characters of the field fit there at 40 %; these are twice as many): it starts with
+// its first words at the top of the box, only whole lines are drawn, no ink leaves the box.
+void tst_PagePainter::textTooLongForItsBoxStartsAtItsBeginning() {
+    const auto painted = [](const QString& text) {
+        PreparedPage page;
+        page.size = QSizeF(120.0, 30.0);
+        TextBox box;
+        box.rect = QRectF(10.0, 10.0, 99.0, 6.0);
+        box.text = text;
+        box.fontSize = 14.0;
+        box.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        page.texts = {box};
+        const double pixelsPerMm = 300.0 / 25.4;
+        QImage image(QSize(qRound(120 * pixelsPerMm), qRound(30 * pixelsPerMm)),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PagePainter::paint(painter, page, pixelsPerMm);
+        return image;
+    };
+    const QString name = QStringLiteral(
+        "ثانوية الشهيد محمد بن عبد الرحمن المتعددة الاختصاصات للتعليم الثانوي العام والتكنولوجي "
+        "بالمقاطعة الإدارية الثانية لولاية الجزائر العاصمة ");
+    const QString start = name + name;
+    const QImage image = painted(start + QStringLiteral("حي النصر الجديد البليدة الكبرى الشرقية"));
+    // Another ending changes nothing drawn: the lines drawn are the first ones.
+    QCOMPARE(painted(start + QStringLiteral("شارع الاستقلال الكبير المدية الوسطى الغربية")), image);
+
+    const double pixelsPerMm = 300.0 / 25.4;
+    const QRect box =
+        QRectF(10.0 * pixelsPerMm, 10.0 * pixelsPerMm, 99.0 * pixelsPerMm, 6.0 * pixelsPerMm)
+            .toAlignedRect();
+    int inkTop = image.height(), inkBottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 200) {
+                QVERIFY2(box.contains(x, y),
+                         qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+        }
+    }
+    // The first line stands at the top, whole; no line is cut at either edge of the box.
+    QVERIFY2(inkTop < box.top() + 1.5 * pixelsPerMm, "the text starts at the top of its box");
+    QVERIFY2(inkTop > box.top() + 0.1 * pixelsPerMm, "a line is cut at the top of the box");
+    QVERIFY2(inkBottom < box.bottom() - 0.1 * pixelsPerMm, "a line is cut at the bottom");
 }
 
 QString tst_PagePainter::run(const QString& program, const QStringList& arguments) {
