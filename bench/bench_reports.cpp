@@ -131,7 +131,7 @@ int main(int argc, char* argv[]) {
         print(QStringLiteral("open ") + pages, t,
               QStringLiteral("%1 bytes").arg(QFileInfo(file).size()));
         t = median(3, [&] {
-            PreviewWindow preview(*longest, quiet);
+            PreviewWindow preview(*longest);
             preview.show();
             QApplication::processEvents();
         });

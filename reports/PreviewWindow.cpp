@@ -1,10 +1,10 @@
 #include "reports/PreviewWindow.h"
 
-#include "data/Interaction.h"
 #include "reports/PagePainter.h"
 #include "reports/Pagination.h"
 #include "reports/PreviewIcons.h"
 #include "reports/PreviewMarginsDialog.h"
+#include "reports/PreviewOutlinePanel.h"
 #include "reports/PreviewPagesView.h"
 #include "reports/PreviewThumbnailModel.h"
 #include "reports/XlsxExport.h"
@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -49,11 +50,9 @@ QString percent(double zoom) {
 
 } // namespace
 
-PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interaction,
-                             QWidget* parent)
+PreviewWindow::PreviewWindow(const PreparedReport& report, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m_report(report)
-    , m_interaction(interaction)
     , m_dialogs(standardPreviewDialogs()) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("معاينة التقرير"));
@@ -89,13 +88,24 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
     addToolAction(QStringLiteral("wholePageAction"), QStringLiteral("whole-page"),
                   QStringLiteral("الصفحة كاملة"), {}, &PreviewWindow::zoomWholePage);
     m_zoomBox = createZoomBox();
+    m_zoomBox->installEventFilter(this); // it answers for its line edit
     m_toolBar->addWidget(m_zoomBox);
     showZoom();
     m_toolBar->addSeparator();
+    // F11 as the tooltip says, whatever the platform's own full-screen key is.
+    QList<QKeySequence> fullScreenKeys{QKeySequence(Qt::Key_F11)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::FullScreen)) {
+        if (!fullScreenKeys.contains(key))
+            fullScreenKeys << key;
+    }
     addToolAction(QStringLiteral("fullScreenAction"), QStringLiteral("full-screen"),
-                  QStringLiteral("ملء الشاشة (F11)"), {QKeySequence::FullScreen},
+                  QStringLiteral("ملء الشاشة (F11)"), fullScreenKeys,
                   &PreviewWindow::toggleFullScreen)
         ->setCheckable(true);
+    m_outlineAction =
+        addToolAction(QStringLiteral("outlineAction"), QStringLiteral("outline"),
+                      QStringLiteral("إظهار الفهرس أو إخفاؤه"), {}, &PreviewWindow::toggleOutline);
+    m_outlineAction->setCheckable(true);
     QAction* thumbnails = addToolAction(
         QStringLiteral("thumbnailsAction"), QStringLiteral("thumbnails"),
         QStringLiteral("إظهار الصفحات المصغرة أو إخفاؤها"), {}, &PreviewWindow::toggleThumbnails);
@@ -111,6 +121,7 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
                   QStringLiteral("الصفحة السابقة (PgUp)"), {Qt::Key_PageUp},
                   &PreviewWindow::previousPage);
     m_pageBox = createPageBox();
+    m_pageBox->installEventFilter(this);
     m_toolBar->addWidget(m_pageBox);
     addToolAction(QStringLiteral("nextPageAction"), QStringLiteral("next"),
                   QStringLiteral("الصفحة التالية (PgDn)"), {Qt::Key_PageDown},
@@ -145,10 +156,16 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &PreviewWindow::followScrolling);
 
+    m_outline = new PreviewOutlinePanel;
+    m_outline->setMinimumWidth(180);
+    connect(m_outline, &PreviewOutlinePanel::entryChosen, this, &PreviewWindow::goToEntry);
+
     auto* splitter = new QSplitter;
+    splitter->addWidget(m_outline);
     splitter->addWidget(m_thumbnails);
     splitter->addWidget(m_view);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(2, 1);
+    splitter->setSizes({m_outline->minimumWidth(), m_thumbnails->width(), QWIDGETSIZE_MAX});
     splitter->setChildrenCollapsible(false);
 
     auto* layout = new QVBoxLayout(this);
@@ -186,10 +203,37 @@ void PreviewWindow::guarded(void (PreviewWindow::*handler)()) noexcept {
         failure = QStringLiteral("لم تتم العملية");
     }
     try {
-        m_interaction.inform(failure);
+        inform(failure);
     } catch (...) {
         // Nothing sensible is left to do when even the report fails; the preview goes on.
     }
+}
+
+// Messages belong to the preview, so it stays in front while they are up.
+void PreviewWindow::inform(const QString& text) {
+    m_dialogs.inform(this, text);
+}
+
+// Esc in the find bar closes the bar, not the preview.
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        m_findBar->isVisible() && m_findBar->isAncestorOf(focusWidget())) {
+        hideFindBar();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Home and End move between pages also while the zoom box or the page box has the focus,
+// where they would only move the cursor in a few characters.
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+            key->modifiers() == Qt::NoModifier)
+            return true; // not taken by the box: the window's shortcut goes ahead
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::runWithProgress(const QString& label,
@@ -239,11 +283,7 @@ QWidget* PreviewWindow::createFindBar() {
         m_lastHit.reset();
         highlight(std::nullopt);
     });
-    connect(close, &QToolButton::clicked, this, [this] {
-        m_findBar->hide();
-        highlight(std::nullopt);
-        m_view->setFocus();
-    });
+    connect(close, &QToolButton::clicked, this, &PreviewWindow::hideFindBar);
     bar->hide();
     return bar;
 }
@@ -284,6 +324,11 @@ void PreviewWindow::showNewReport(int page) {
         m_view->setReport(&m_report);
     }
     m_thumbnailModel->reload();
+    const QList<OutlineEntry> outline = m_report.outline();
+    m_outline->setOutline(outline);
+    m_outline->setVisible(!outline.isEmpty());
+    m_outlineAction->setChecked(!outline.isEmpty());
+    m_outlineAction->setEnabled(!outline.isEmpty());
     m_pageBox->setRange(1, qMax(1, int(m_report.pages.size())));
     m_pageBox->setSuffix(QStringLiteral(" من %1").arg(m_report.pages.size()));
     m_lastHit.reset();
@@ -422,6 +467,20 @@ void PreviewWindow::showFindBar() {
     m_findEdit->selectAll();
 }
 
+void PreviewWindow::hideFindBar() {
+    m_findBar->hide();
+    highlight(std::nullopt);
+    m_view->setFocus();
+}
+
+// The block's page, scrolled so that the block starts at the top of the view.
+void PreviewWindow::goToEntry(const OutlineEntry& entry) {
+    goToPage(entry.page);
+    const QScopedValueRollback moving(m_movingToPage, true);
+    m_view->verticalScrollBar()->setValue(
+        m_view->boxRect(entry.page, QRectF(0.0, entry.top, 1.0, 1.0)).top());
+}
+
 // Finds the search text after the last hit, or from the current page for a new search.
 void PreviewWindow::findNext() {
     if (m_findEdit->text().isEmpty())
@@ -431,7 +490,7 @@ void PreviewWindow::findNext() {
     m_lastHit = findText(m_report, m_findEdit->text(), from);
     highlight(m_lastHit);
     if (!m_lastHit)
-        m_interaction.inform(QStringLiteral("لم يُعثر على النص المطلوب."));
+        inform(QStringLiteral("لم يُعثر على النص المطلوب."));
 }
 
 void PreviewWindow::zoomIn() {
@@ -492,6 +551,10 @@ void PreviewWindow::toggleThumbnails() {
     m_thumbnails->setVisible(m_thumbnails->isHidden());
 }
 
+void PreviewWindow::toggleOutline() {
+    m_outline->setVisible(m_outline->isHidden());
+}
+
 void PreviewWindow::pageSettings() {
     if (m_report.pages.isEmpty())
         return;
@@ -519,8 +582,8 @@ void PreviewWindow::lastPage() {
     goToPage(int(m_report.pages.size()) - 1);
 }
 
-void showPreview(const PreparedReport& report, Interaction& interaction, QWidget* parent) {
-    PreviewWindow preview(report, interaction, parent);
+void showPreview(const PreparedReport& report, QWidget* parent) {
+    PreviewWindow preview(report, parent);
     preview.exec();
 }
 

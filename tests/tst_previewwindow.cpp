@@ -2,6 +2,7 @@
 #include "reports/LayoutEngine.h"
 #include "reports/PreparedReport.h"
 #include "reports/PreviewMarginsDialog.h"
+#include "reports/PreviewOutlinePanel.h"
 #include "reports/PreviewPagesView.h"
 #include "reports/PreviewWindow.h"
 #include "reports/Templates.h"
@@ -12,8 +13,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -91,6 +94,12 @@ private slots:
     void navigationMovesBetweenPages();
     void pageBoxAndScrollingFollowEachOther();
     void escapeCloses();
+    void escapeInTheFindBarClosesOnlyTheBar();
+    void f11ShowsTheFullScreen();
+    void homeAndEndWhileABoxHasTheFocus_data();
+    void homeAndEndWhileABoxHasTheFocus();
+    void messagesBelongToThePreview();
+    void outlineGoesToTheBlock();
     void findMarksTheTextAndGoesToItsPage();
     void zoom_data();
     void zoom();
@@ -126,16 +135,18 @@ private:
     QTemporaryDir m_dir;
     test::RecordingInteraction m_interaction;
     std::unique_ptr<PreviewWindow> m_window;
-    QStringList m_chosenFilters; // filters the file choosers were asked with
-    QString m_chosenFile;        // what the file choosers answer
-    PreviewDialogs m_dialogs;    // answers of the fixture's window; tests change a copy
+    QStringList m_chosenFilters;     // filters the file choosers were asked with
+    QString m_chosenFile;            // what the file choosers answer
+    QList<QWidget*> m_messageOwners; // the window each message was shown over
+    PreviewDialogs m_dialogs;        // answers of the fixture's window; tests change a copy
 };
 
 void tst_PreviewWindow::init() {
     m_interaction = {};
     m_chosenFilters.clear();
     m_chosenFile.clear();
-    m_window = std::make_unique<PreviewWindow>(sampleReport(), m_interaction);
+    m_messageOwners.clear();
+    m_window = std::make_unique<PreviewWindow>(sampleReport());
     const auto chooseFile = [this](QWidget*, const QString&, const QString& filter) {
         m_chosenFilters << filter;
         return m_chosenFile;
@@ -144,6 +155,10 @@ void tst_PreviewWindow::init() {
     m_dialogs.openFileName = chooseFile;
     m_dialogs.setUpPrinter = [](QWidget*, QPrinter&) { return false; };
     m_dialogs.margins = [](QWidget*, const QMarginsF&) { return std::optional<QMarginsF>(); };
+    m_dialogs.inform = [this](QWidget* owner, const QString& text) {
+        m_messageOwners << owner;
+        m_interaction.inform(text);
+    };
     m_window->setDialogs(m_dialogs);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -217,6 +232,64 @@ void tst_PreviewWindow::pageBoxAndScrollingFollowEachOther() {
 void tst_PreviewWindow::escapeCloses() {
     QTest::keyClick(pages(), Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
+}
+
+void tst_PreviewWindow::escapeInTheFindBarClosesOnlyTheBar() {
+    QTest::keySequence(m_window.get(), QKeySequence::Find);
+    auto* edit = m_window->findChild<QLineEdit*>(QStringLiteral("findEdit"));
+    QVERIFY(edit->hasFocus());
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+
+    QVERIFY(!edit->isVisible());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(pages()->hasFocus());
+    QTest::keyClick(pages(), Qt::Key_Escape); // the bar is gone: Esc closes the preview
+    QVERIFY(!m_window->isVisible());
+}
+
+void tst_PreviewWindow::f11ShowsTheFullScreen() {
+    QVERIFY(!m_window->isFullScreen());
+    QTest::keyClick(pages(), Qt::Key_F11);
+    QVERIFY(m_window->isFullScreen());
+    QVERIFY(action(QStringLiteral("fullScreenAction"))->isChecked());
+    QTest::keyClick(pages(), Qt::Key_F11);
+    QVERIFY(!m_window->isFullScreen());
+}
+
+void tst_PreviewWindow::homeAndEndWhileABoxHasTheFocus_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("zoom box") << "zoomBox";
+    QTest::newRow("page box") << "pageBox";
+}
+
+void tst_PreviewWindow::homeAndEndWhileABoxHasTheFocus() {
+    QFETCH(QString, box);
+    QWidget* focus = m_window->findChild<QWidget*>(box);
+    focus->setFocus();
+    QVERIFY(focus->hasFocus());
+
+    QTest::keyClick(focus, Qt::Key_End);
+    QCOMPARE(m_window->currentPage(), 2);
+    QTest::keyClick(focus, Qt::Key_Home);
+    QCOMPARE(m_window->currentPage(), 0);
+    QCOMPARE(m_window->zoom(), 1.0);
+}
+
+// Messages are shown over the preview, not over the window behind it, and carry the program's
+// name.
+void tst_PreviewWindow::messagesBelongToThePreview() {
+    QTest::keySequence(m_window.get(), QKeySequence::Find);
+    auto* edit = m_window->findChild<QLineEdit*>(QStringLiteral("findEdit"));
+    edit->setText(QStringLiteral("غير موجود"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(m_messageOwners, QList<QWidget*>{m_window.get()});
+
+    const std::unique_ptr<QMessageBox> box =
+        previewMessageBox(m_window.get(), QStringLiteral("لم يُعثر على النص المطلوب."));
+    QCOMPARE(box->parentWidget(), m_window.get());
+    QCOMPARE(box->windowTitle(), QStringLiteral("برنامج الحراسة"));
+    QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("موافق"));
 }
 
 void tst_PreviewWindow::findMarksTheTextAndGoesToItsPage() {
@@ -321,7 +394,7 @@ void tst_PreviewWindow::savedReportOpensAgain() {
 
     PreparedReport other;
     other.pages << PreparedPage{};
-    PreviewWindow second(other, m_interaction);
+    PreviewWindow second(other);
     second.setDialogs(m_dialogs);
     second.findChild<QAction*>(QStringLiteral("openAction"))->trigger();
 
@@ -359,6 +432,7 @@ void tst_PreviewWindow::damagedFileIsRefusedAndReportKept() {
     QCOMPARE(m_interaction.messages.size(), 1);
     QVERIFY2(m_interaction.messages[0].contains(QStringLiteral("damaged.hpr")),
              qPrintable(m_interaction.messages[0]));
+    QCOMPARE(m_messageOwners, QList<QWidget*>{m_window.get()});
     QCOMPARE(m_window->report(), sampleReport());
     QCOMPARE(m_window->currentPage(), 2);
     QVERIFY(m_window->isVisible());
@@ -495,7 +569,7 @@ void tst_PreviewWindow::newMarginsLayTheReportOutAgain() {
                          QStringLiteral("رياضيات"), QStringLiteral("حارس")});
     }
     const Template t = teachersScheduleTemplate();
-    PreviewWindow window(LayoutEngine(t, rows.data).prepare(), m_interaction);
+    PreviewWindow window(LayoutEngine(t, rows.data).prepare());
     PreviewDialogs dialogs = m_dialogs;
     dialogs.margins = [](QWidget*, const QMarginsF& current) {
         return std::optional(current + QMarginsF(0.0, 30.0, 0.0, 0.0));
@@ -516,6 +590,45 @@ void tst_PreviewWindow::newMarginsLayTheReportOutAgain() {
     QCOMPARE(window.findChild<QListView*>(QStringLiteral("thumbnails"))->model()->rowCount(), 3);
     QCOMPARE(window.findChild<PreviewPagesView*>(QStringLiteral("pages"))->pageCount(), 3);
     QCOMPARE(window.currentPage(), 1);
+}
+
+// The outline lists the blocks, narrows to what is searched, and a chosen entry brings its
+// block to the top of the view; the sample report without an outline shows none.
+void tst_PreviewWindow::outlineGoesToTheBlock() {
+    QVERIFY(!m_window->findChild<PreviewOutlinePanel*>()->isVisible());
+    QVERIFY(!action(QStringLiteral("outlineAction"))->isEnabled());
+
+    test::ReportRows rows;
+    rows.setProfile();
+    for (int t = 0; t < 12; ++t) {
+        for (int d = 0; d < 8; ++d)
+            rows.dataset("frxDBDataset5")
+                .addRow({QStringLiteral("أستاذ %1").arg(t + 1), t + 1, QDate(2024, 6, 2 + d),
+                         QStringLiteral("08:00"), QStringLiteral("أولى"), QStringLiteral("ح1"),
+                         QStringLiteral("رياضيات"), QStringLiteral("حارس")});
+    }
+    const Template t = teachersScheduleTemplate();
+    PreviewWindow window(LayoutEngine(t, rows.data).prepare());
+    window.show();
+    auto* panel = window.findChild<PreviewOutlinePanel*>();
+    auto* list = window.findChild<QListView*>(QStringLiteral("outline"));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(list->model()->rowCount(), 12);
+
+    auto* search = window.findChild<QLineEdit*>(QStringLiteral("outlineSearch"));
+    QTest::keyClicks(search, QStringLiteral("11"));
+    QCOMPARE(list->model()->rowCount(), 1);
+    QTest::keyClick(search, Qt::Key_Return);
+
+    const OutlineEntry entry = window.report().outline()[10];
+    QVERIFY(entry.page > 0);
+    QCOMPARE(window.currentPage(), entry.page);
+    auto* view = window.findChild<PreviewPagesView*>(QStringLiteral("pages"));
+    const QRect block = view->toViewport(view->boxRect(entry.page, QRectF(0, entry.top, 1, 1)));
+    QVERIFY2(qAbs(block.top()) <= 1, qPrintable(QString::number(block.top())));
+
+    window.findChild<QAction*>(QStringLiteral("outlineAction"))->trigger();
+    QVERIFY(!panel->isVisible());
 }
 
 QTEST_MAIN(tst_PreviewWindow)
