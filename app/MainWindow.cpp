@@ -338,7 +338,7 @@ void MainWindow::showReport(reports::ReportKind kind) {
         const auto ready = qScopeGuard([this] { m_messages->setBusy(false); });
         return reports::prepareReport(data(), kind);
     }();
-    reports::showPreview(report, m_interaction, this);
+    reports::showPreview(report, this);
 }
 
 void MainWindow::WindowInteraction::inform(const QString& text) {

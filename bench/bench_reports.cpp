@@ -1,6 +1,7 @@
 // Times the preparation of the four reports and the writing of the general schedule as PDF and
 // as xlsx, on the large demo school (distributed), in a temporary database. Prints the median
-// of several runs; the target is well under one second for preparing and for the PDF.
+// of several runs; the target is well under one second for preparing and for the PDF. Then
+// times opening a saved report and the preview at the largest page count a file may hold.
 // With a folder as argument, the general schedule's PDF and xlsx are kept there to look at.
 
 #include "cli/DemoSchool.h"
@@ -9,20 +10,22 @@
 #include "data/SchoolData.h"
 #include "data/Settings.h"
 #include "reports/PagePainter.h"
+#include "reports/PreviewWindow.h"
 #include "reports/Reports.h"
 #include "reports/XlsxExport.h"
 #include "scheduling/ExamTableBuilder.h"
 #include "scheduling/FairDistributor.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <sys/resource.h>
 
 using namespace hirasa;
 using namespace hirasa::reports;
@@ -54,7 +57,7 @@ Timing median(int runs, const std::function<void()>& work) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QString keep = app.arguments().value(1);
 
     QTemporaryDir dir;
@@ -100,5 +103,42 @@ int main(int argc, char* argv[]) {
           QStringLiteral("%1 bytes").arg(QFileInfo(saved).size()));
     t = median(5, [&] { PreparedReport::load(saved); });
     print(QStringLiteral("open prepared report"), t, QString());
+
+    // The longest reports a saved file may hold: the general schedule's pages repeated up to
+    // the limit of boxes, and pages of one box each up to the limit of pages.
+    using Limits = PreparedReportLimits;
+    PreparedReport dense = general;
+    const auto items = [](const PreparedPage& p) { return p.texts.size() + p.lines.size(); };
+    qsizetype denseItems = 0;
+    for (const PreparedPage& p : general.pages)
+        denseItems += items(p);
+    for (int i = 0; dense.pages.size() < Limits::pages; i = (i + 1) % int(general.pages.size())) {
+        denseItems += items(general.pages[i]);
+        if (denseItems > Limits::items)
+            break;
+        dense.pages.append(general.pages[i]);
+    }
+    PreparedReport sparse;
+    PreparedPage sparsePage = general.pages.front();
+    sparsePage.texts = sparsePage.texts.mid(0, 1);
+    sparsePage.lines.clear();
+    sparse.pages = QList<PreparedPage>(Limits::pages, sparsePage);
+    for (const PreparedReport* longest : {&dense, &sparse}) {
+        const QString file = folder.filePath(QStringLiteral("longest.hrp"));
+        longest->save(file);
+        const QString pages = QStringLiteral("%1 pages").arg(longest->pages.size());
+        t = median(3, [&] { PreparedReport::load(file); });
+        print(QStringLiteral("open ") + pages, t,
+              QStringLiteral("%1 bytes").arg(QFileInfo(file).size()));
+        t = median(3, [&] {
+            PreviewWindow preview(*longest);
+            preview.show();
+            QApplication::processEvents();
+        });
+        print(QStringLiteral("preview ") + pages, t, QString());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory: %ld MB\n", usage.ru_maxrss / 1024);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 
+#include "data/OutputTarget.h"
 #include "data/SchoolData.h"
 #include "reports/PagePainter.h"
 #include "reports/Reports.h"
@@ -24,6 +25,7 @@ int writeReport(CliContext& context, const QStringList& arguments) {
     const QString& file = arguments[2];
 
     const std::unique_ptr<SchoolData> school = context.openDatabase();
+    checkOutputTarget(file); // the database is open now, so it is recognised under any name
     const reports::PreparedReport report = reports::prepareReport(*school, *kind);
     if (format == u"--pdf")
         reports::writePdf(report, file);

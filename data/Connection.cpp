@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DatabaseError.h"
+#include "data/OutputTarget.h"
 #include "data/Statement.h"
 
 #include <QFileInfo>
@@ -61,10 +62,12 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     m_db = db;
     m_path = path;
     m_key = key;
+    registerOpenDatabase(path);
 }
 
 void Connection::close() {
     if (m_db) {
+        unregisterOpenDatabase(m_path);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }

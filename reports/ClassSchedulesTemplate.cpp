@@ -9,6 +9,8 @@ using namespace parts;
 Template classSchedulesTemplate() {
     Template t;
     t.name = QStringLiteral("ClassSchedules");
+    t.documentTitle = {QStringLiteral("جداول الأقسام"),
+                       QStringLiteral(R"([frxDBDataset1."nom_ecol"])")};
     t.pageSize = QSizeF(210.0, 297.0);
     t.orientation = QPageLayout::Portrait;
     t.margins = QMarginsF(10.0, 5.0, 10.0, 5.0);
@@ -17,6 +19,7 @@ Template classSchedulesTemplate() {
 
     Band section = band(QStringLiteral("sectionHeading"), BandKind::MasterData, 38.6,
                         QStringLiteral("frxDBDataset3"));
+    section.outline = QStringLiteral(R"([frxDBDataset3."ClassName"])");
     section.texts = {
         text(QStringLiteral("institution"), QRectF(83.8, 3.1, 99.0, 6.0),
              QStringLiteral(R"([frxDBDataset1."nom_ecol"])"), 14.0, right),

@@ -9,6 +9,8 @@ using namespace parts;
 Template generalScheduleTemplate() {
     Template t;
     t.name = QStringLiteral("GeneralSchedule");
+    t.documentTitle = {QStringLiteral("الجدول العام"),
+                       QStringLiteral(R"([frxDBDataset1."nom_ecol"])")};
     t.pageSize = QSizeF(297.0, 210.0);
     t.orientation = QPageLayout::Landscape;
     t.margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
@@ -17,6 +19,7 @@ Template generalScheduleTemplate() {
     Band header = band(QStringLiteral("dateHeading"), BandKind::GroupHeader, 29.3);
     header.condition = QStringLiteral(R"(frxDBDataset2."ExamDate")");
     header.startNewPage = true;
+    header.outline = QStringLiteral(R"([frxDBDataset2."ExamDate"])");
     header.texts = {
         institutionLine(),
         framedText(

@@ -1,5 +1,6 @@
 #include "reports/LayoutEngine.h"
 
+#include "reports/Pagination.h"
 #include "reports/ReportData.h"
 #include "reports/ReportError.h"
 
@@ -9,46 +10,6 @@
 namespace hirasa::reports {
 
 namespace {
-
-constexpr double tolerance = 1e-6; // mm; heights add up in floating point
-
-// The page being filled and the height used on it.
-class Pager {
-public:
-    explicit Pager(const Template& t)
-        : m_template(t)
-        , m_usable(t.pageSize.height() - t.margins.top() - t.margins.bottom()) {
-        newPage();
-    }
-
-    bool atTop() const { return m_used <= tolerance; }
-    bool fits(double height) const { return m_used + height <= m_usable + tolerance; }
-    QPointF origin() const {
-        return {m_template.margins.left(), m_template.margins.top() + m_used};
-    }
-    PreparedPage& page() { return m_report.pages.last(); }
-    void advance(double height) { m_used += height; }
-
-    void newPage() {
-        PreparedPage p;
-        p.size = m_template.pageSize;
-        p.orientation = m_template.orientation;
-        p.margins = m_template.margins;
-        m_report.pages.append(p);
-        m_used = 0.0;
-    }
-
-    PreparedReport take() {
-        m_report.name = m_template.name;
-        return std::move(m_report);
-    }
-
-private:
-    const Template& m_template;
-    double m_usable;
-    double m_used = 0.0;
-    PreparedReport m_report;
-};
 
 // The index of the first group level whose key differs, or the number of levels if none.
 int firstChange(const QStringList& before, const QStringList& after) {
@@ -63,9 +24,14 @@ int firstChange(const QStringList& before, const QStringList& after) {
     throw ReportError(QStringLiteral("قالب التقرير %1 غير صالح: %2").arg(t.name, what));
 }
 
+PageFrame frameOf(const Template& t) {
+    return {t.pageSize, t.orientation, t.margins};
+}
+
 } // namespace
 
-// One preparation: the keys of every master row, then the walk that prints the bands.
+// One preparation: the keys of every master row, then the walk that prints the bands, which
+// are then put on pages.
 class LayoutEngine::Run {
 public:
     Run(const LayoutEngine& engine, const Progress& progress)
@@ -75,7 +41,7 @@ public:
         , m_detail(engine.m_detail ? &engine.m_data.dataset(engine.m_detail->band->dataset)
                                    : nullptr)
         , m_levels(int(engine.m_headers.size()))
-        , m_pager(engine.m_template) {}
+        , m_keptGroups(m_levels, -1) {}
 
     PreparedReport prepare() {
         readKeys();
@@ -92,7 +58,7 @@ public:
             }
             m_master.moveTo(r);
             for (int l = level; l < m_levels; ++l)
-                printHeader(l, r);
+                printHeader(l);
             if (level < m_levels)
                 line = 0;
             print(m_engine.m_master, ++line);
@@ -105,7 +71,11 @@ public:
             m_master.moveTo(previous);
             printFooters(0);
         }
-        return m_pager.take();
+        const Template& t = m_engine.m_template;
+        PreparedReport report = paginate(std::move(m_bands), t.margins, frameOf(t));
+        report.name = t.name;
+        report.title = m_engine.documentTitle();
+        return report;
     }
 
 private:
@@ -124,58 +94,16 @@ private:
 
     bool isLeftOut(int row) const { return m_detail && m_detailCounts[row] == 0; }
 
-    double masterHeight(int row) const {
-        double h = m_engine.m_master.band->height;
-        if (m_detail)
-            h += m_detailCounts[row] * m_engine.m_detail->band->height;
-        return h;
-    }
-
     const CompiledBand* footer(int level) const {
         const int i = m_levels - 1 - level;
         return i < int(m_engine.m_footers.size()) ? &m_engine.m_footers[i] : nullptr;
     }
 
-    double footerHeights(int fromLevel) const {
-        double h = 0.0;
-        for (int l = fromLevel; l < m_levels; ++l) {
-            if (const CompiledBand* f = footer(l))
-                h += f->band->height;
-        }
-        return h;
-    }
-
-    double headerHeights(int fromLevel) const {
-        double h = 0.0;
-        for (int l = fromLevel; l < m_levels; ++l)
-            h += m_engine.m_headers[l].band->height;
-        return h;
-    }
-
-    // The height of the group at `level` that opens at `row`: its header, its rows with the
-    // inner groups' headers and footers, and its own footer.
-    double groupHeight(int level, int row) const {
-        const int rows = int(m_keys.size());
-        double h = 0.0;
-        int previous = -1;
-        for (int r = row; r < rows && firstChange(m_keys[row], m_keys[r]) > level; ++r) {
-            if (isLeftOut(r))
-                continue;
-            const int opened = previous < 0 ? level : firstChange(m_keys[previous], m_keys[r]);
-            if (previous >= 0)
-                h += footerHeights(opened);
-            h += headerHeights(opened) + masterHeight(r);
-            previous = r;
-        }
-        return h + footerHeights(level);
-    }
-
-    void printHeader(int level, int row) {
+    // A group kept together counts its bands from its header to its footer.
+    void printHeader(int level) {
         const CompiledBand& header = m_engine.m_headers[level];
-        if (header.band->startNewPage && !m_pager.atTop())
-            m_pager.newPage();
-        if (header.band->keepTogether && !m_pager.atTop() && !m_pager.fits(groupHeight(level, row)))
-            m_pager.newPage();
+        if (header.band->keepTogether)
+            m_keptGroups[level] = int(m_bands.size());
         print(header, 0);
     }
 
@@ -183,6 +111,10 @@ private:
         for (int l = m_levels - 1; l >= downToLevel; --l) {
             if (const CompiledBand* f = footer(l))
                 print(*f, 0);
+            if (m_keptGroups[l] >= 0) {
+                m_bands[m_keptGroups[l]].keepTogether = int(m_bands.size()) - m_keptGroups[l];
+                m_keptGroups[l] = -1;
+            }
         }
     }
 
@@ -196,16 +128,19 @@ private:
         }
     }
 
+    // The band's boxes and lines at the left margin, from the band's top.
     void print(const CompiledBand& compiled, int line) {
         const Band& band = *compiled.band;
-        if (!m_pager.fits(band.height) && !m_pager.atTop())
-            m_pager.newPage();
         BeforePrint hook(m_engine.m_data);
         if (band.beforePrint)
             band.beforePrint(hook);
 
-        const QPointF origin = m_pager.origin();
-        PreparedPage& page = m_pager.page();
+        const Template& t = m_engine.m_template;
+        const QPointF origin(t.margins.left(), 0.0);
+        BandContent printed{frameOf(t), band.height, band.startNewPage, 0, {}, {}, {}};
+        if (compiled.outline)
+            printed.outline = compiled.outline->evaluate(line);
+        printed.texts.reserve(qsizetype(compiled.texts.size()));
         for (const CompiledText& c : compiled.texts) {
             TextBox box = c.box;
             box.rect.translate(origin);
@@ -216,11 +151,11 @@ private:
                 box.text = c.text.evaluate(line);
                 box.value = c.text.typedValue(line);
             }
-            page.texts.append(std::move(box));
+            printed.texts.append(std::move(box));
         }
         for (const LineObject& l : band.lines)
-            page.lines.append({l.name, l.from + origin, l.to + origin, l.width, l.style});
-        m_pager.advance(band.height);
+            printed.lines.append({l.name, l.from + origin, l.to + origin, l.width, l.style});
+        m_bands.append(std::move(printed));
     }
 
     const LayoutEngine& m_engine;
@@ -228,9 +163,10 @@ private:
     ReportDataset& m_master;
     ReportDataset* m_detail;
     const int m_levels;
-    Pager m_pager;
     QVector<QStringList> m_keys;
     QVector<int> m_detailCounts;
+    QList<BandContent> m_bands;
+    std::vector<int> m_keptGroups; // per group level: the open group's header band, or -1
 };
 
 LayoutEngine::LayoutEngine(const Template& report, const ReportData& data)
@@ -273,6 +209,8 @@ LayoutEngine::LayoutEngine(const Template& report, const ReportData& data)
 LayoutEngine::CompiledBand LayoutEngine::compile(const Band& band) const {
     CompiledBand compiled;
     compiled.band = &band;
+    if (!band.outline.isEmpty())
+        compiled.outline.emplace(band.outline, m_data);
     for (const TextObject& t : band.texts) {
         TextBox box;
         box.name = t.name;
@@ -302,6 +240,16 @@ LayoutEngine::CompiledBand LayoutEngine::compile(const Band& band) const {
         }
     }
     return compiled;
+}
+
+QString LayoutEngine::documentTitle() const {
+    QStringList parts;
+    for (const QString& part : m_template.documentTitle) {
+        const QString text = TextExpression(part, m_data).evaluate(0).trimmed();
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.join(QStringLiteral(" - "));
 }
 
 PreparedReport LayoutEngine::prepare(const Progress& progress) const {

@@ -18,6 +18,8 @@ class ReportDataset;
 // condition changes (an outer change reopens the inner groups too), with start-new-page and
 // keep-together, group footers after a group's last row. A band that does not fit in the space
 // left goes to the next page; nothing is repeated there. An empty report is one blank page.
+// The prepared report keeps its bands, with the outline entries of the bands that open blocks,
+// and the document's title.
 class LayoutEngine {
 public:
     // Checks the template's bands, datasets, fields and expressions; ReportError on a fault.
@@ -34,10 +36,12 @@ private:
     struct CompiledBand {
         const Band* band = nullptr;
         std::vector<CompiledText> texts;
+        std::optional<TextExpression> outline;
     };
     class Run;
 
     CompiledBand compile(const Band& band) const;
+    QString documentTitle() const;
 
     const Template& m_template;
     const ReportData& m_data;

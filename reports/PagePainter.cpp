@@ -1,8 +1,11 @@
 #include "reports/PagePainter.h"
 
+#include "data/OutputTarget.h"
+#include "reports/PdfFinishing.h"
 #include "reports/ReportError.h"
 #include "reports/SaveFile.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPageSize>
@@ -22,6 +25,8 @@ namespace {
 // Space between a box's edges and its text, as report engines leave it.
 constexpr double textInsetX = 0.5;  // mm
 constexpr double textInsetY = 0.25; // mm
+// The smallest a text too long for its box is drawn, in percent of its size.
+constexpr int smallestPercent = 40;
 
 const QColor silver(192, 192, 192);
 
@@ -84,9 +89,11 @@ private:
         double spacing = 0.0; // from baseline to baseline
         double descent = 0.0; // below the last baseline
         bool tooWide = false;
-        bool clip = false; // drawn clipped to the box
+        bool clip = false;   // drawn clipped to the box
+        qsizetype drawn = 0; // the first lines, all unless the text is too long for its box
 
-        double height() const { return ascent + (lines.size() - 1) * spacing + descent; }
+        double height(qsizetype count) const { return ascent + (count - 1) * spacing + descent; }
+        double height() const { return height(lines.size()); }
     };
 
     Lines layOut(const TextBox& box, double pointSize, double width) {
@@ -120,11 +127,13 @@ private:
             }
         }
         result.spacing = std::max(metrics.height(), result.ascent + result.descent);
+        result.drawn = result.lines.size();
         return result;
     }
 
-    // A text that does not fit its box at its size is drawn smaller, down to half the size,
-    // rather than cut in the middle of its lines; what still does not fit is cut off.
+    // A text that does not fit its box at its size is drawn smaller, down to 40 % of the size,
+    // rather than cut in the middle of its lines. What still does not fit starts at the top of
+    // the box with its first words, and only the lines that fit whole are drawn.
     void paintText(const TextBox& box, const QRectF& r) {
         const QRectF inner = r.adjusted(textInsetX * m_pixelsPerMm, textInsetY * m_pixelsPerMm,
                                         -textInsetX * m_pixelsPerMm, -textInsetY * m_pixelsPerMm);
@@ -134,7 +143,12 @@ private:
             m_painter.setClipRect(r, Qt::IntersectClip);
         }
         m_painter.setPen(Qt::black);
-        text.layout->draw(&m_painter, inner.topLeft());
+        if (text.drawn == text.lines.size()) {
+            text.layout->draw(&m_painter, inner.topLeft());
+        } else {
+            for (qsizetype i = 0; i < text.drawn; ++i)
+                text.lines[i].draw(&m_painter, inner.topLeft());
+        }
         if (text.clip)
             m_painter.restore();
     }
@@ -158,15 +172,19 @@ private:
                                           : text.height() <= inner.height();
         };
         Lines text = layOut(box, box.fontSize, inner.width());
-        for (double scale = 0.95; !fits(text) && scale >= 0.5; scale -= 0.05)
-            text = layOut(box, box.fontSize * scale, inner.width());
+        for (int percent = 95; !fits(text) && percent >= smallestPercent; percent -= 5)
+            text = layOut(box, box.fontSize * percent / 100.0, inner.width());
 
-        const double height = text.height();
         double top = 0.0;
-        if (box.alignment & Qt::AlignBottom)
-            top = inner.height() - height;
-        else if (!(box.alignment & Qt::AlignTop))
-            top = (inner.height() - height) / 2.0;
+        if (!fits(text)) {
+            while (text.drawn > 1 && text.height(text.drawn) > inner.height())
+                --text.drawn;
+        } else if (box.alignment & Qt::AlignBottom) {
+            top = inner.height() - text.height();
+        } else if (!(box.alignment & Qt::AlignTop)) {
+            top = (inner.height() - text.height()) / 2.0;
+        }
+        const double height = text.height(text.drawn);
         for (int i = 0; i < text.lines.size(); ++i) {
             const double baseline = top + text.ascent + i * text.spacing;
             text.lines[i].setPosition(QPointF(0.0, baseline - text.lines[i].ascent()));
@@ -267,19 +285,24 @@ void printReport(const PreparedReport& report, QPrinter& printer, const Progress
 }
 
 void writePdf(const PreparedReport& report, const QString& fileName, const Progress& progress) {
-    writeFileSafely(fileName, [&](QIODevice& file) {
-        QPdfWriter pdf(&file);
+    checkOutputTarget(fileName); // before the work of drawing the pages
+    QByteArray drawn;
+    {
+        QBuffer buffer(&drawn);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
         pdf.setResolution(600);
         pdf.setCreator(QStringLiteral("Hirasa"));
-        pdf.setTitle(report.name);
+        pdf.setTitle(report.documentTitle());
         pdf.setPageLayout(firstPageLayout(report));
         QPainter painter;
         if (!painter.begin(&pdf))
             throw ReportError(QStringLiteral("تعذر إنشاء ملف PDF"));
         paintPages(report, pdf, painter, progress);
         painter.end();
-    });
+    }
+    writeFileSafely(fileName, finishPdf(drawn, report));
 }
 
 } // namespace hirasa::reports

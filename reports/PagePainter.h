@@ -32,7 +32,8 @@ QPageLayout pageLayoutFor(const PreparedPage& page);
 // (print dialog) and is switched to full-page mode here.
 void printReport(const PreparedReport& report, QPrinter& printer, const Progress& progress = {});
 
-// Writes a PDF through QSaveFile. QPdfWriter always embeds (subsets) the fonts.
+// Writes a PDF through QSaveFile. QPdfWriter always embeds (subsets) the fonts; the text layer
+// is then given the letters as stored and the outline becomes bookmarks (finishPdf).
 void writePdf(const PreparedReport& report, const QString& fileName, const Progress& progress = {});
 
 } // namespace hirasa::reports

@@ -8,19 +8,26 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <zlib.h>
 
 namespace hirasa::reports {
 
 namespace {
 
 constexpr quint32 fileMagic = 0x48525052; // "HRPR"
-constexpr quint16 fileVersion = 1;
+// 1: the pages. 2: then the title and the bands as placed (with the outline).
+constexpr quint16 fileVersion = 2;
 constexpr auto streamVersion = QDataStream::Qt_6_4;
 constexpr double largestLength = 100000.0; // mm; anything beyond is not a page of ours
-constexpr qint64 largestFile = qint64(1) << 30;
+using Limits = PreparedReportLimits;
+// Packed contents are smaller than unpacked ones, but for a few bytes of framing.
+constexpr qint64 largestFile = Limits::contentBytes + (qint64(1) << 20);
 
 enum class ValueKind : quint8 { None, Integer, Real, Date };
 
@@ -36,6 +43,9 @@ public:
         m_out << r.name << quint32(r.pages.size());
         for (const PreparedPage& p : r.pages)
             page(p);
+        m_out << r.title << quint32(r.bands.size());
+        for (const PlacedBand& b : r.bands)
+            band(b);
     }
 
 private:
@@ -79,23 +89,39 @@ private:
               << quint8(l.style);
     }
 
+    void band(const PlacedBand& b) {
+        m_out << quint32(b.page) << b.top << b.height << quint32(b.texts) << quint32(b.lines)
+              << quint8(b.startNewPage) << quint32(b.keepTogether) << b.outline;
+    }
+
     QDataStream& m_out;
 };
 
 struct Damaged {};
+struct TooLarge {};
 
 // Decodes the payload, checking every read, count and value; throws Damaged at the first fault.
 class Reader {
 public:
-    explicit Reader(QDataStream& in)
-        : m_in(in) {}
+    Reader(QDataStream& in, quint16 version)
+        : m_in(in)
+        , m_version(version) {}
 
     PreparedReport report() {
         PreparedReport r;
         r.name = string();
-        const quint32 pages = count(57);
+        const quint32 pages = count(57, Limits::pages);
+        r.pages.reserve(pages);
         for (quint32 i = 0; i < pages; ++i)
             r.pages.append(page());
+        if (m_version >= 2) {
+            r.title = string();
+            const quint32 bands = count(37, Limits::bands);
+            r.bands.reserve(bands);
+            for (quint32 i = 0; i < bands; ++i)
+                r.bands.append(band());
+            checkBands(r);
+        }
         if (!m_in.atEnd())
             throw Damaged{};
         return r;
@@ -109,11 +135,11 @@ private:
         p.orientation = QPageLayout::Orientation(byte(1));
         const double l = length(), t = length(), r = length(), b = length();
         p.margins = QMarginsF(l, t, r, b);
-        const quint32 texts = count(65);
+        const quint32 texts = items(65);
         p.texts.reserve(texts);
         for (quint32 i = 0; i < texts; ++i)
             p.texts.append(text());
-        const quint32 lines = count(45);
+        const quint32 lines = items(45);
         p.lines.reserve(lines);
         for (quint32 i = 0; i < lines; ++i)
             p.lines.append(line());
@@ -122,7 +148,7 @@ private:
 
     TextBox text() {
         TextBox t;
-        t.name = string();
+        t.name = name();
         const double x = length(), y = length(), w = length(), h = length();
         t.rect = QRectF(x, y, w, h);
         t.text = string();
@@ -164,7 +190,7 @@ private:
 
     Line line() {
         Line l;
-        l.name = string();
+        l.name = name();
         const double x1 = length(), y1 = length(), x2 = length(), y2 = length();
         l.from = QPointF(x1, y1);
         l.to = QPointF(x2, y2);
@@ -173,11 +199,77 @@ private:
         return l;
     }
 
+    // A text, its length checked against the limits before it is read.
+    PlacedBand band() {
+        PlacedBand b;
+        b.page = int(integer32());
+        b.top = length();
+        b.height = length();
+        b.texts = int(integer32());
+        b.lines = int(integer32());
+        b.startNewPage = byte(1) != 0;
+        b.keepTogether = int(integer32());
+        b.outline = string();
+        if (b.height < 0)
+            throw Damaged{};
+        return b;
+    }
+
+    // The bands follow the pages in order and take every box and line of them exactly once,
+    // and a group kept together ends within the report.
+    static void checkBands(const PreparedReport& r) {
+        if (r.bands.isEmpty())
+            return;
+        std::vector<qint64> texts(r.pages.size()), lines(r.pages.size());
+        int page = 0;
+        for (qsizetype i = 0; i < r.bands.size(); ++i) {
+            const PlacedBand& b = r.bands[i];
+            if (b.page < page || b.page >= r.pages.size() || b.keepTogether > r.bands.size() - i)
+                throw Damaged{};
+            page = b.page;
+            texts[page] += b.texts;
+            lines[page] += b.lines;
+        }
+        for (qsizetype p = 0; p < r.pages.size(); ++p) {
+            if (texts[p] != r.pages[p].texts.size() || lines[p] != r.pages[p].lines.size())
+                throw Damaged{};
+        }
+    }
+
+    // A count or index stored in 32 bits, within what an int holds.
+    quint32 integer32() {
+        quint32 n = 0;
+        m_in >> n;
+        check();
+        if (n > quint32(std::numeric_limits<int>::max()))
+            throw Damaged{};
+        return n;
+    }
+
     QString string() {
+        const QByteArray size = m_in.device()->peek(sizeof(quint32));
+        if (size.size() != sizeof(quint32))
+            throw Damaged{};
+        const quint32 bytes = qFromBigEndian<quint32>(size.constData());
+        if (bytes != 0xFFFFFFFF) {
+            m_characters += bytes / 2;
+            if (bytes / 2 > quint32(Limits::textLength) || m_characters > Limits::characters)
+                throw TooLarge{};
+        }
         QString s;
         m_in >> s;
         check();
         return s;
+    }
+
+    // Object names repeat on every page: each is kept once.
+    QString name() {
+        const QString read = string();
+        const auto known = m_names.constFind(read);
+        if (known != m_names.cend())
+            return *known;
+        m_names.insert(read);
+        return read;
     }
 
     qint64 integer() {
@@ -207,13 +299,23 @@ private:
 
     double length() { return number(largestLength); }
 
-    // A count of items of at least `itemBytes` each that must fit in what is left.
-    quint32 count(qint64 itemBytes) {
+    // A count of at most `largest` things of at least `itemBytes` each, which must fit in
+    // what is left.
+    quint32 count(qint64 itemBytes, qint64 largest) {
         quint32 n = 0;
         m_in >> n;
         check();
         if (qint64(n) * itemBytes > m_in.device()->bytesAvailable())
             throw Damaged{};
+        if (n > largest)
+            throw TooLarge{};
+        return n;
+    }
+
+    // A count of boxes or lines, which add up over all pages.
+    quint32 items(qint64 itemBytes) {
+        const quint32 n = count(itemBytes, Limits::items - m_items);
+        m_items += n;
         return n;
     }
 
@@ -223,6 +325,10 @@ private:
     }
 
     QDataStream& m_in;
+    const quint16 m_version;
+    qint64 m_items = 0;
+    qint64 m_characters = 0;
+    QSet<QString> m_names;
 };
 
 QByteArray digest(const QByteArray& bytes) {
@@ -237,7 +343,68 @@ QByteArray digest(const QByteArray& bytes) {
     throw ReportError(QStringLiteral("هذا الملف تالف ولا يمكن فتحه."));
 }
 
+[[noreturn]] void refuseTooLarge() {
+    throw ReportError(QStringLiteral("هذا الملف أكبر من أي تقرير يصنعه البرنامج، فلا يُفتح."));
+}
+
+// Unpacks what qCompress() packed (the unpacked size, big-endian, then a zlib stream), refusing
+// contents beyond the limit before allocating them and a stream that does not give exactly the
+// size announced.
+QByteArray unpack(const QByteArray& packed) {
+    if (packed.size() < 4)
+        refuseDamaged();
+    const quint32 size = qFromBigEndian<quint32>(packed.constData());
+    if (size > Limits::contentBytes)
+        refuseTooLarge();
+    if (size == 0)
+        refuseDamaged();
+    QByteArray unpacked(qsizetype(size), Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        refuseDamaged();
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData() + 4));
+    stream.avail_in = uInt(packed.size() - 4);
+    stream.next_out = reinterpret_cast<Bytef*>(unpacked.data());
+    stream.avail_out = uInt(size);
+    const int result = inflate(&stream, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && stream.avail_out == 0 && stream.avail_in == 0;
+    inflateEnd(&stream);
+    if (!whole)
+        refuseDamaged();
+    return unpacked;
+}
+
 } // namespace
+
+QList<OutlineEntry> PreparedReport::outline() const {
+    QList<OutlineEntry> entries;
+    for (const PlacedBand& b : bands) {
+        if (!b.outline.isEmpty())
+            entries.append({b.outline, b.page, b.top});
+    }
+    return entries;
+}
+
+QString documentSubject() {
+    return QStringLiteral("توزيع حراسة الامتحانات");
+}
+
+PreparedReport PreparedReport::pageRange(int first, int last) const {
+    PreparedReport range;
+    range.name = name;
+    range.title = title;
+    range.pages = pages.mid(first, last - first + 1);
+    for (const PlacedBand& b : bands) {
+        if (b.page >= first && b.page <= last) {
+            range.bands.append(b);
+            range.bands.last().page -= first;
+        }
+    }
+    for (qsizetype i = 0; i < range.bands.size(); ++i) // groups end with the range
+        range.bands[i].keepTogether =
+            int(std::min<qsizetype>(range.bands[i].keepTogether, range.bands.size() - i));
+    return range;
+}
 
 QByteArray PreparedReport::toBytes() const {
     QByteArray payload;
@@ -271,18 +438,18 @@ PreparedReport PreparedReport::fromBytes(const QByteArray& bytes) {
     in >> packed >> storedDigest;
     if (in.status() != QDataStream::Ok || !in.atEnd() || storedDigest != digest(packed))
         refuseDamaged();
-    QByteArray payload = qUncompress(packed);
-    if (payload.isEmpty())
-        refuseDamaged();
+    QByteArray payload = unpack(packed);
 
     QBuffer buffer(&payload);
     buffer.open(QIODevice::ReadOnly);
     QDataStream payloadIn(&buffer);
     payloadIn.setVersion(streamVersion);
     try {
-        return Reader(payloadIn).report();
+        return Reader(payloadIn, version).report();
     } catch (const Damaged&) {
         refuseDamaged();
+    } catch (const TooLarge&) {
+        refuseTooLarge();
     }
 }
 
@@ -295,9 +462,9 @@ PreparedReport PreparedReport::load(const QString& fileName) {
     const QString shown = QDir::toNativeSeparators(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("تعذر فتح الملف %1: %2").arg(shown, file.errorString()));
-    if (file.size() > largestFile)
-        refuseForeign();
     try {
+        if (file.size() > largestFile)
+            refuseTooLarge();
         return fromBytes(file.readAll());
     } catch (const ReportError& e) {
         throw ReportError(shown + QStringLiteral("\n") + e.message());

@@ -4,15 +4,18 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QMessageBox;
 class QPrinter;
 class QWidget;
 
 namespace hirasa::reports {
 
-// The dialogs that the preview asks the user through. Each is a plain function, so tests
-// can answer in place of the user; standardPreviewDialogs() gives the real dialogs.
+// The dialogs that the preview asks the user through and shows its messages in. Each is a
+// plain function, so tests can answer in place of the user; standardPreviewDialogs() gives the
+// real dialogs, owned by the preview (`parent`), with captions of the program's own.
 struct PreviewDialogs {
     // A file to write or to read; empty when the user cancelled. `filter` is a file dialog
     // filter ("ملفات PDF (*.pdf)").
@@ -25,8 +28,13 @@ struct PreviewDialogs {
     std::function<bool(QWidget* parent, QPrinter& printer)> setUpPrinter;
     // The page margins in mm, starting from `current`; nothing when the user cancelled.
     std::function<std::optional<QMarginsF>(QWidget* parent, const QMarginsF& current)> margins;
+    // A message with one OK button, titled with the program's name.
+    std::function<void(QWidget* parent, const QString& text)> inform;
 };
 
 PreviewDialogs standardPreviewDialogs();
+
+// The box the standard `inform` shows: owned by `parent`, titled with the program's name.
+std::unique_ptr<QMessageBox> previewMessageBox(QWidget* parent, const QString& text);
 
 } // namespace hirasa::reports

@@ -43,19 +43,4 @@ QMarginsF PreviewMarginsDialog::margins() const {
     return {m_left->value(), m_top->value(), m_right->value(), m_bottom->value()};
 }
 
-void moveToMargins(PreparedReport& report, const QMarginsF& margins) {
-    for (PreparedPage& page : report.pages) {
-        const double left = margins.left() - page.margins.left();
-        const double right = margins.right() - page.margins.right();
-        const QPointF shift((left - right) / 2.0, margins.top() - page.margins.top());
-        for (TextBox& text : page.texts)
-            text.rect.translate(shift);
-        for (Line& line : page.lines) {
-            line.from += shift;
-            line.to += shift;
-        }
-        page.margins = margins;
-    }
-}
-
 } // namespace hirasa::reports

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "reports/PreparedReport.h"
-
 #include <QDialog>
 #include <QMarginsF>
 
@@ -25,10 +23,5 @@ private:
     QDoubleSpinBox* m_top;
     QDoubleSpinBox* m_bottom;
 };
-
-// Gives every page `margins` and moves its contents with them: down by as much as the top
-// margin grows, and sideways by as much as the middle of the space between the side margins
-// moves, since the templates centre their tables and titles in that space.
-void moveToMargins(PreparedReport& report, const QMarginsF& margins);
 
 } // namespace hirasa::reports

@@ -1,23 +1,24 @@
 #include "reports/PreviewWindow.h"
 
-#include "data/Interaction.h"
 #include "reports/PagePainter.h"
+#include "reports/Pagination.h"
 #include "reports/PreviewIcons.h"
 #include "reports/PreviewMarginsDialog.h"
-#include "reports/PreviewPageWidget.h"
+#include "reports/PreviewOutlinePanel.h"
+#include "reports/PreviewPagesView.h"
 #include "reports/PreviewThumbnailModel.h"
 #include "reports/XlsxExport.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScopedValueRollback>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
@@ -33,7 +34,7 @@ namespace hirasa::reports {
 
 namespace {
 
-constexpr int pageGap = 16; // px between the pages and around them
+constexpr int pageGap = PreviewPagesView::gap;
 const QList<double> zoomSteps{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
 // Entries of the zoom box that are not a fixed zoom.
 constexpr double pageWidthEntry = -1.0;
@@ -49,11 +50,9 @@ QString percent(double zoom) {
 
 } // namespace
 
-PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interaction,
-                             QWidget* parent)
+PreviewWindow::PreviewWindow(const PreparedReport& report, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m_report(report)
-    , m_interaction(interaction)
     , m_dialogs(standardPreviewDialogs()) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("معاينة التقرير"));
@@ -89,13 +88,24 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
     addToolAction(QStringLiteral("wholePageAction"), QStringLiteral("whole-page"),
                   QStringLiteral("الصفحة كاملة"), {}, &PreviewWindow::zoomWholePage);
     m_zoomBox = createZoomBox();
+    m_zoomBox->installEventFilter(this); // it answers for its line edit
     m_toolBar->addWidget(m_zoomBox);
     showZoom();
     m_toolBar->addSeparator();
+    // F11 as the tooltip says, whatever the platform's own full-screen key is.
+    QList<QKeySequence> fullScreenKeys{QKeySequence(Qt::Key_F11)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::FullScreen)) {
+        if (!fullScreenKeys.contains(key))
+            fullScreenKeys << key;
+    }
     addToolAction(QStringLiteral("fullScreenAction"), QStringLiteral("full-screen"),
-                  QStringLiteral("ملء الشاشة (F11)"), {QKeySequence::FullScreen},
+                  QStringLiteral("ملء الشاشة (F11)"), fullScreenKeys,
                   &PreviewWindow::toggleFullScreen)
         ->setCheckable(true);
+    m_outlineAction =
+        addToolAction(QStringLiteral("outlineAction"), QStringLiteral("outline"),
+                      QStringLiteral("إظهار الفهرس أو إخفاؤه"), {}, &PreviewWindow::toggleOutline);
+    m_outlineAction->setCheckable(true);
     QAction* thumbnails = addToolAction(
         QStringLiteral("thumbnailsAction"), QStringLiteral("thumbnails"),
         QStringLiteral("إظهار الصفحات المصغرة أو إخفاؤها"), {}, &PreviewWindow::toggleThumbnails);
@@ -111,6 +121,7 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
                   QStringLiteral("الصفحة السابقة (PgUp)"), {Qt::Key_PageUp},
                   &PreviewWindow::previousPage);
     m_pageBox = createPageBox();
+    m_pageBox->installEventFilter(this);
     m_toolBar->addWidget(m_pageBox);
     addToolAction(QStringLiteral("nextPageAction"), QStringLiteral("next"),
                   QStringLiteral("الصفحة التالية (PgDn)"), {Qt::Key_PageDown},
@@ -140,19 +151,21 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
                     goToPage(index.row());
             });
 
-    m_pageArea = new QWidget;
-    m_scrollArea = new QScrollArea;
-    m_scrollArea->setObjectName(QStringLiteral("pages"));
-    m_scrollArea->setBackgroundRole(QPalette::Dark);
-    m_scrollArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_scrollArea->setWidget(m_pageArea);
-    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+    m_view = new PreviewPagesView;
+    m_view->setObjectName(QStringLiteral("pages"));
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &PreviewWindow::followScrolling);
 
+    m_outline = new PreviewOutlinePanel;
+    m_outline->setMinimumWidth(180);
+    connect(m_outline, &PreviewOutlinePanel::entryChosen, this, &PreviewWindow::goToEntry);
+
     auto* splitter = new QSplitter;
+    splitter->addWidget(m_outline);
     splitter->addWidget(m_thumbnails);
-    splitter->addWidget(m_scrollArea);
-    splitter->setStretchFactor(1, 1);
+    splitter->addWidget(m_view);
+    splitter->setStretchFactor(2, 1);
+    splitter->setSizes({m_outline->minimumWidth(), m_thumbnails->width(), QWIDGETSIZE_MAX});
     splitter->setChildrenCollapsible(false);
 
     auto* layout = new QVBoxLayout(this);
@@ -162,9 +175,9 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, Interaction& interact
     layout->addWidget(m_findBar = createFindBar());
     layout->addWidget(splitter, 1);
 
-    createPages();
+    showNewReport();
     setWindowState(Qt::WindowMaximized);
-    m_scrollArea->setFocus();
+    m_view->setFocus();
 }
 
 QAction* PreviewWindow::addToolAction(const QString& name, const QString& icon, const QString& text,
@@ -190,10 +203,37 @@ void PreviewWindow::guarded(void (PreviewWindow::*handler)()) noexcept {
         failure = QStringLiteral("لم تتم العملية");
     }
     try {
-        m_interaction.inform(failure);
+        inform(failure);
     } catch (...) {
         // Nothing sensible is left to do when even the report fails; the preview goes on.
     }
+}
+
+// Messages belong to the preview, so it stays in front while they are up.
+void PreviewWindow::inform(const QString& text) {
+    m_dialogs.inform(this, text);
+}
+
+// Esc in the find bar closes the bar, not the preview.
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        m_findBar->isVisible() && m_findBar->isAncestorOf(focusWidget())) {
+        hideFindBar();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Home and End move between pages also while the zoom box or the page box has the focus,
+// where they would only move the cursor in a few characters.
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+            key->modifiers() == Qt::NoModifier)
+            return true; // not taken by the box: the window's shortcut goes ahead
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::runWithProgress(const QString& label,
@@ -243,11 +283,7 @@ QWidget* PreviewWindow::createFindBar() {
         m_lastHit.reset();
         highlight(std::nullopt);
     });
-    connect(close, &QToolButton::clicked, this, [this] {
-        m_findBar->hide();
-        highlight(std::nullopt);
-        m_scrollArea->setFocus();
-    });
+    connect(close, &QToolButton::clicked, this, &PreviewWindow::hideFindBar);
     bar->hide();
     return bar;
 }
@@ -281,48 +317,32 @@ QSpinBox* PreviewWindow::createPageBox() {
     return box;
 }
 
-// One widget per page; called again whenever another report is opened.
-void PreviewWindow::createPages() {
-    qDeleteAll(m_pages);
-    m_pages.clear();
-    for (int i = 0; i < m_report.pages.size(); ++i) {
-        auto* page = new PreviewPageWidget(m_report, i, m_pageArea);
-        page->setZoom(m_zoom);
-        page->show();
-        m_pages.append(page);
+// Called again whenever another report is opened or the report is laid out anew.
+void PreviewWindow::showNewReport(int page) {
+    {
+        const QScopedValueRollback moving(m_movingToPage, true);
+        m_view->setReport(&m_report);
     }
     m_thumbnailModel->reload();
+    const QList<OutlineEntry> outline = m_report.outline();
+    m_outline->setOutline(outline);
+    m_outline->setVisible(!outline.isEmpty());
+    m_outlineAction->setChecked(!outline.isEmpty());
+    m_outlineAction->setEnabled(!outline.isEmpty());
     m_pageBox->setRange(1, qMax(1, int(m_report.pages.size())));
     m_pageBox->setSuffix(QStringLiteral(" من %1").arg(m_report.pages.size()));
     m_lastHit.reset();
     m_currentPage = 0;
-    layoutPages();
-    goToPage(0);
-}
-
-// The pages one under the other, centred, with a gap around each. The scrolling that follows
-// from the new sizes does not change the current page.
-void PreviewWindow::layoutPages() {
-    const QScopedValueRollback moving(m_movingToPage, true);
-    int width = 0;
-    for (PreviewPageWidget* page : std::as_const(m_pages))
-        width = qMax(width, page->width());
-    width += 2 * pageGap;
-    int y = pageGap;
-    for (PreviewPageWidget* page : std::as_const(m_pages)) {
-        page->move((width - page->width()) / 2, y);
-        y += page->height() + pageGap;
-    }
-    m_pageArea->setFixedSize(width, y);
+    goToPage(page);
 }
 
 void PreviewWindow::goToPage(int page) {
-    if (m_pages.isEmpty())
+    if (m_report.pages.isEmpty())
         return;
-    m_currentPage = qBound(0, page, int(m_pages.size()) - 1);
+    m_currentPage = qBound(0, page, int(m_report.pages.size()) - 1);
     {
         const QScopedValueRollback moving(m_movingToPage, true);
-        m_scrollArea->verticalScrollBar()->setValue(m_pages[m_currentPage]->y() - pageGap);
+        m_view->verticalScrollBar()->setValue(m_view->pageRect(m_currentPage).y() - pageGap);
     }
     showCurrentPage();
 }
@@ -340,13 +360,10 @@ void PreviewWindow::showCurrentPage() {
 
 // The page the user is reading while scrolling: the one across the upper third of the view.
 void PreviewWindow::followScrolling() {
-    if (m_movingToPage || m_pages.isEmpty())
+    if (m_movingToPage || m_report.pages.isEmpty())
         return;
-    const int probe =
-        m_scrollArea->verticalScrollBar()->value() + m_scrollArea->viewport()->height() / 3;
-    int page = 0;
-    while (page + 1 < m_pages.size() && m_pages[page + 1]->y() <= probe)
-        ++page;
+    const int page =
+        m_view->pageAt(m_view->verticalScrollBar()->value() + m_view->viewport()->height() / 3);
     if (page != m_currentPage) {
         m_currentPage = page;
         showCurrentPage();
@@ -355,9 +372,10 @@ void PreviewWindow::followScrolling() {
 
 void PreviewWindow::setZoom(double zoom) {
     m_zoom = qBound(zoomSteps.constFirst(), zoom, zoomSteps.constLast());
-    for (PreviewPageWidget* page : std::as_const(m_pages))
-        page->setZoom(m_zoom);
-    layoutPages();
+    {
+        const QScopedValueRollback moving(m_movingToPage, true);
+        m_view->setZoom(m_zoom);
+    }
     showZoom();
     goToPage(m_currentPage);
 }
@@ -371,30 +389,15 @@ void PreviewWindow::showZoom() {
 }
 
 void PreviewWindow::highlight(std::optional<TextHit> hit) {
-    for (PreviewPageWidget* page : std::as_const(m_pages))
-        page->setHighlight(std::nullopt);
-    if (!hit)
+    if (!hit) {
+        m_view->setHighlight(std::nullopt);
         return;
-    PreviewPageWidget* page = m_pages[hit->page];
+    }
     const QRectF box = m_report.pages[hit->page].texts[hit->text].rect;
-    page->setHighlight(box);
+    m_view->setHighlight(std::pair(hit->page, box));
     goToPage(hit->page);
-    scrollToShow(page->widgetRect(box).translated(page->pos()));
-}
-
-// Scrolls the least needed to bring `area` (in the coordinates of all pages) into view. The
-// horizontal bar of a right-to-left view counts from the right edge.
-void PreviewWindow::scrollToShow(const QRect& area) {
     const QScopedValueRollback moving(m_movingToPage, true);
-    const QSize view = m_scrollArea->viewport()->size();
-    QScrollBar* vertical = m_scrollArea->verticalScrollBar();
-    if (area.top() < vertical->value() || area.bottom() > vertical->value() + view.height())
-        vertical->setValue(area.center().y() - view.height() / 2);
-    QScrollBar* horizontal = m_scrollArea->horizontalScrollBar();
-    const auto flip = [&](int x) { return isRightToLeft() ? horizontal->maximum() - x : x; };
-    const int left = flip(horizontal->value());
-    if (area.left() < left || area.right() > left + view.width())
-        horizontal->setValue(flip(area.center().x() - view.width() / 2));
+    m_view->scrollToShow(m_view->boxRect(hit->page, box));
 }
 
 void PreviewWindow::print() {
@@ -411,7 +414,14 @@ void PreviewWindow::print() {
     if (printer.printRange() == QPrinter::PageRange) {
         const int from = qBound(1, printer.fromPage(), int(m_report.pages.size()));
         const int to = qBound(from, printer.toPage(), int(m_report.pages.size()));
-        chosen.pages = m_report.pages.mid(from - 1, to - from + 1);
+        chosen = m_report.pageRange(from - 1, to - 1);
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printing to a file writes the exported PDF, through the same checks and safe writer.
+        runWithProgress(QStringLiteral("جارٍ الطباعة..."), [&](const Progress& progress) {
+            writePdf(chosen, printer.outputFileName(), progress);
+        });
+        return;
     }
     runWithProgress(QStringLiteral("جارٍ الطباعة..."),
                     [&](const Progress& progress) { printReport(chosen, printer, progress); });
@@ -423,7 +433,7 @@ void PreviewWindow::openReport() {
     if (fileName.isEmpty())
         return;
     m_report = PreparedReport::load(fileName); // a damaged file throws; the shown one stays
-    createPages();
+    showNewReport();
 }
 
 void PreviewWindow::saveReport() {
@@ -457,6 +467,20 @@ void PreviewWindow::showFindBar() {
     m_findEdit->selectAll();
 }
 
+void PreviewWindow::hideFindBar() {
+    m_findBar->hide();
+    highlight(std::nullopt);
+    m_view->setFocus();
+}
+
+// The block's page, scrolled so that the block starts at the top of the view.
+void PreviewWindow::goToEntry(const OutlineEntry& entry) {
+    goToPage(entry.page);
+    const QScopedValueRollback moving(m_movingToPage, true);
+    m_view->verticalScrollBar()->setValue(
+        m_view->boxRect(entry.page, QRectF(0.0, entry.top, 1.0, 1.0)).top());
+}
+
 // Finds the search text after the last hit, or from the current page for a new search.
 void PreviewWindow::findNext() {
     if (m_findEdit->text().isEmpty())
@@ -466,7 +490,7 @@ void PreviewWindow::findNext() {
     m_lastHit = findText(m_report, m_findEdit->text(), from);
     highlight(m_lastHit);
     if (!m_lastHit)
-        m_interaction.inform(QStringLiteral("لم يُعثر على النص المطلوب."));
+        inform(QStringLiteral("لم يُعثر على النص المطلوب."));
 }
 
 void PreviewWindow::zoomIn() {
@@ -482,18 +506,18 @@ void PreviewWindow::zoomOut() {
 }
 
 void PreviewWindow::zoomWholePage() {
-    if (m_pages.isEmpty())
+    if (m_report.pages.isEmpty())
         return;
-    const QSize page = m_pages[m_currentPage]->size() / m_zoom;
-    const QSize room = m_scrollArea->viewport()->size() - QSize(2 * pageGap, 2 * pageGap);
+    const QSize page = m_view->pageRect(m_currentPage).size() / m_zoom;
+    const QSize room = m_view->viewport()->size() - QSize(2 * pageGap, 2 * pageGap);
     setZoom(qMin(double(room.width()) / page.width(), double(room.height()) / page.height()));
 }
 
 void PreviewWindow::zoomPageWidth() {
-    if (m_pages.isEmpty())
+    if (m_report.pages.isEmpty())
         return;
-    const double pageWidth = m_pages[m_currentPage]->width() / m_zoom;
-    const int room = m_scrollArea->viewport()->width() - 2 * pageGap;
+    const double pageWidth = m_view->pageRect(m_currentPage).width() / m_zoom;
+    const int room = m_view->viewport()->width() - 2 * pageGap;
     setZoom(room / pageWidth);
 }
 
@@ -527,6 +551,10 @@ void PreviewWindow::toggleThumbnails() {
     m_thumbnails->setVisible(m_thumbnails->isHidden());
 }
 
+void PreviewWindow::toggleOutline() {
+    m_outline->setVisible(m_outline->isHidden());
+}
+
 void PreviewWindow::pageSettings() {
     if (m_report.pages.isEmpty())
         return;
@@ -534,10 +562,8 @@ void PreviewWindow::pageSettings() {
         m_dialogs.margins(this, m_report.pages[m_currentPage].margins);
     if (!margins)
         return;
-    moveToMargins(m_report, *margins);
-    highlight(std::nullopt); // its box has moved
-    m_thumbnailModel->reload();
-    showCurrentPage();
+    m_report = withMargins(m_report, *margins); // laid out again: the page count may change
+    showNewReport(m_currentPage);
 }
 
 void PreviewWindow::firstPage() {
@@ -553,11 +579,11 @@ void PreviewWindow::nextPage() {
 }
 
 void PreviewWindow::lastPage() {
-    goToPage(int(m_pages.size()) - 1);
+    goToPage(int(m_report.pages.size()) - 1);
 }
 
-void showPreview(const PreparedReport& report, Interaction& interaction, QWidget* parent) {
-    PreviewWindow preview(report, interaction, parent);
+void showPreview(const PreparedReport& report, QWidget* parent) {
+    PreviewWindow preview(report, parent);
     preview.exec();
 }
 

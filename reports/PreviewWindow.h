@@ -12,29 +12,25 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QListView;
-class QScrollArea;
 class QSpinBox;
 class QToolBar;
 class QWidget;
 
-namespace hirasa {
-class Interaction;
-}
-
 namespace hirasa::reports {
 
-class PreviewPageWidget;
+class PreviewOutlinePanel;
+class PreviewPagesView;
 class PreviewThumbnailModel;
 
-// The preview of a prepared report: its pages one under the other at a zoom, with a list of
-// page thumbnails beside them, and a toolbar to print, save and open prepared reports, export
-// to PDF and to a spreadsheet, find text, zoom, set the margins and move between pages.
-// Failures of an action are shown through `interaction`; the window stays open.
+// The preview of a prepared report: its pages one under the other at a zoom, with its outline
+// and a list of page thumbnails beside them, and a toolbar to print, save and open prepared
+// reports, export to PDF and to a spreadsheet, find text, zoom, set the margins and move
+// between pages. Failures of an action are shown in a message of the preview's own; the window
+// stays open. There is no designer ("edit") action: the templates are code.
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    PreviewWindow(const PreparedReport& report, Interaction& interaction,
-                  QWidget* parent = nullptr);
+    explicit PreviewWindow(const PreparedReport& report, QWidget* parent = nullptr);
 
     // The dialogs the toolbar opens; tests answer them in the user's place.
     void setDialogs(PreviewDialogs dialogs) { m_dialogs = std::move(dialogs); }
@@ -46,21 +42,24 @@ public:
     void goToPage(int page);
     void setZoom(double zoom);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QAction* addToolAction(const QString& name, const QString& icon, const QString& text,
                            const QList<QKeySequence>& keys, void (PreviewWindow::*handler)());
     void guarded(void (PreviewWindow::*handler)()) noexcept;
     void runWithProgress(const QString& label, const std::function<void(const Progress&)>& work);
+    void inform(const QString& text);
     QWidget* createFindBar();
     QComboBox* createZoomBox();
     QSpinBox* createPageBox();
-    void createPages();
-    void layoutPages();
+    void showNewReport(int page = 0);
     void showCurrentPage();
     void showZoom();
     void followScrolling();
     void highlight(std::optional<TextHit> hit);
-    void scrollToShow(const QRect& area);
 
     void print();
     void openReport();
@@ -68,7 +67,9 @@ private:
     void exportPdf();
     void exportSpreadsheet();
     void showFindBar();
+    void hideFindBar();
     void findNext();
+    void goToEntry(const OutlineEntry& entry);
     void zoomIn();
     void zoomOut();
     void zoomWholePage();
@@ -76,6 +77,7 @@ private:
     void applyZoomBox();
     void toggleFullScreen();
     void toggleThumbnails();
+    void toggleOutline();
     void pageSettings();
     void firstPage();
     void previousPage();
@@ -83,7 +85,6 @@ private:
     void lastPage();
 
     PreparedReport m_report;
-    Interaction& m_interaction;
     PreviewDialogs m_dialogs;
     int m_currentPage = 0;
     double m_zoom = 1.0;
@@ -96,13 +97,13 @@ private:
     QComboBox* m_zoomBox;
     QSpinBox* m_pageBox;
     QListView* m_thumbnails;
+    PreviewOutlinePanel* m_outline;
+    QAction* m_outlineAction;
     PreviewThumbnailModel* m_thumbnailModel;
-    QScrollArea* m_scrollArea;
-    QWidget* m_pageArea;
-    QList<PreviewPageWidget*> m_pages;
+    PreviewPagesView* m_view;
 };
 
 // Shows `report` in a modal, maximized preview and returns when the user closes it.
-void showPreview(const PreparedReport& report, Interaction& interaction, QWidget* parent);
+void showPreview(const PreparedReport& report, QWidget* parent);
 
 } // namespace hirasa::reports

@@ -1,5 +1,6 @@
 #include "reports/SaveFile.h"
 
+#include "data/OutputTarget.h"
 #include "reports/ReportError.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ namespace {
 } // namespace
 
 void writeFileSafely(const QString& fileName, const std::function<void(QIODevice&)>& write) {
+    checkOutputTarget(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         failWriting(fileName, file.errorString());

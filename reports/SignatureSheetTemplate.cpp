@@ -9,6 +9,8 @@ using namespace parts;
 Template signatureSheetTemplate() {
     Template t;
     t.name = QStringLiteral("SignatureSheet");
+    t.documentTitle = {QStringLiteral("جدول الإمضاءات"),
+                       QStringLiteral(R"([frxDBDataset1."nom_ecol"])")};
     t.pageSize = QSizeF(297.0, 210.0);
     t.orientation = QPageLayout::Landscape;
     t.margins = QMarginsF(10.0, 10.0, 10.0, 10.0);
@@ -18,6 +20,7 @@ Template signatureSheetTemplate() {
     dateHeader.condition = QStringLiteral(R"(frxDBDataset2."ExamDate")");
     dateHeader.startNewPage = true;
     dateHeader.keepTogether = true;
+    dateHeader.outline = QStringLiteral(R"([frxDBDataset2."ExamDate"])");
     dateHeader.texts = {
         institutionLine(),
         framedText(

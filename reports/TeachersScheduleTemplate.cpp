@@ -31,6 +31,8 @@ void showRoomAndRole(BeforePrint& row) {
 Template teachersScheduleTemplate() {
     Template t;
     t.name = QStringLiteral("TeachersSchedules");
+    t.documentTitle = {QStringLiteral("جدول الأساتذة"),
+                       QStringLiteral(R"([frxDBDataset1."nom_ecol"])")};
     t.pageSize = QSizeF(210.0, 297.0);
     t.orientation = QPageLayout::Portrait;
     t.margins = QMarginsF(5.0, 10.0, 5.0, 10.0);
@@ -40,6 +42,7 @@ Template teachersScheduleTemplate() {
     Band header = band(QStringLiteral("teacherHeading"), BandKind::GroupHeader, 36.2);
     header.condition = QStringLiteral(R"(frxDBDataset5."TeacherID")");
     header.keepTogether = true;
+    header.outline = QStringLiteral(R"([frxDBDataset5."FullName"])");
     header.texts = {
         text(QStringLiteral("institution"), QRectF(59.0, 2.0, 126.0, 7.0),
              QStringLiteral(R"txt([frxDBDataset1."nom_ecol"] - [frxDBDataset1."wilaya"])txt"), 14.0,

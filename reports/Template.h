@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -87,6 +88,7 @@ struct Band {
     QString condition; // group headers: a field, as frxDBDataset2."ExamDate"
     bool startNewPage = false;
     bool keepTogether = false;
+    QString outline; // a band that opens a block: the block's entry in the outline, as a text
     QList<TextObject> texts;
     QList<TableRow> tables;
     QList<LineObject> lines;
@@ -95,6 +97,9 @@ struct Band {
 
 struct Template {
     QString name; // "GeneralSchedule"
+    // What the document is, as texts joined by " - " where not empty: the report's Arabic name
+    // and the school's ("الجدول العام", "[frxDBDataset1."nom_ecol"]").
+    QStringList documentTitle;
     QSizeF pageSize{210.0, 297.0};
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10.0, 10.0, 10.0, 10.0};

@@ -1,5 +1,6 @@
 #include "reports/XlsxExport.h"
 
+#include "data/OutputTarget.h"
 #include "data/Values.h"
 #include "reports/ReportError.h"
 #include "reports/SaveFile.h"
@@ -7,9 +8,11 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace hirasa::reports {
 
@@ -68,6 +71,44 @@ void check(lxw_error error) {
         failExport(error);
 }
 
+// libxlsxwriter names "Microsoft Excel" (version 12) as the application that wrote every
+// workbook; a workbook of ours names Hirasa, without Excel's version number.
+void nameHirasaAsApplication(const QString& path) {
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    if (!zip)
+        throw ReportError(QStringLiteral("تعذر إنشاء ملف Excel"));
+    const auto fail = [zip] {
+        zip_discard(zip);
+        throw ReportError(QStringLiteral("تعذر إنشاء ملف Excel"));
+    };
+    const zip_int64_t index = zip_name_locate(zip, "docProps/app.xml", 0);
+    zip_stat_t stat;
+    zip_file_t* member = index < 0 || zip_stat_index(zip, zip_uint64_t(index), 0, &stat) != 0
+                             ? nullptr
+                             : zip_fopen_index(zip, zip_uint64_t(index), 0);
+    if (!member)
+        fail();
+    QByteArray xml(qsizetype(stat.size), Qt::Uninitialized);
+    const bool read = zip_fread(member, xml.data(), stat.size) == zip_int64_t(stat.size);
+    zip_fclose(member);
+    if (!read)
+        fail();
+    xml.replace("<Application>Microsoft Excel</Application>", "<Application>Hirasa</Application>");
+    xml = QString::fromUtf8(xml)
+              .remove(QRegularExpression(QStringLiteral("<AppVersion>[^<]*</AppVersion>")))
+              .toUtf8();
+    zip_source_t* source = zip_source_buffer(zip, xml.constData(), zip_uint64_t(xml.size()), 0);
+    if (!source)
+        fail();
+    if (zip_file_replace(zip, zip_uint64_t(index), source, 0) != 0) {
+        zip_source_free(source);
+        fail();
+    }
+    if (zip_close(zip) != 0) // writes the archive while `xml` is still there
+        fail();
+}
+
 class WorkbookWriter {
 public:
     WorkbookWriter(const QString& path, const QString& tempDir)
@@ -88,6 +129,7 @@ public:
     WorkbookWriter& operator=(const WorkbookWriter&) = delete;
 
     void write(const PreparedReport& report, const Progress& progress) {
+        describe(report);
         setUpPages(report);
         const XlsxGrid grid(report);
         for (int c = 0; c < grid.columnWidths().size(); ++c)
@@ -119,6 +161,16 @@ public:
     }
 
 private:
+    // What the workbook is, as its properties say.
+    void describe(const PreparedReport& report) {
+        QByteArray title = report.documentTitle().toUtf8();
+        QByteArray subject = documentSubject().toUtf8();
+        lxw_doc_properties properties{};
+        properties.title = title.data();
+        properties.subject = subject.data();
+        check(workbook_set_properties(m_workbook, &properties));
+    }
+
     void setUpPages(const PreparedReport& report) {
         worksheet_right_to_left(m_sheet);
         worksheet_set_paper(m_sheet, 9); // A4
@@ -236,6 +288,7 @@ private:
 } // namespace
 
 void writeXlsx(const PreparedReport& report, const QString& fileName, const Progress& progress) {
+    checkOutputTarget(fileName); // before the work of building the workbook
     // libxlsxwriter writes to a file name of its own: build the workbook in a temporary
     // folder, then move it in through QSaveFile.
     QTemporaryDir temp;
@@ -243,6 +296,7 @@ void writeXlsx(const PreparedReport& report, const QString& fileName, const Prog
         throw ReportError(QStringLiteral("تعذر إنشاء مجلد مؤقت: %1").arg(temp.errorString()));
     const QString built = temp.filePath(QStringLiteral("report.xlsx"));
     WorkbookWriter(built, temp.path()).write(report, progress);
+    nameHirasaAsApplication(built);
 
     QFile file(built);
     if (!file.open(QIODevice::ReadOnly))

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
     libgl-dev
     libsqlcipher-dev sqlcipher
-    libxlsxwriter-dev libzip-dev
+    libxlsxwriter-dev libzip-dev libqpdf-dev qpdf zlib1g-dev
     fonts-liberation2 fonts-noto-core
     poppler-utils unzip xvfb xauth
     "$@"

@@ -1,9 +1,13 @@
 #include "reports/LayoutEngine.h"
 #include "reports/PagePainter.h"
+#include "reports/PdfFinishing.h"
 #include "reports/Templates.h"
 #include "support/ReportRows.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,6 +18,8 @@ using namespace hirasa;
 using namespace hirasa::reports;
 using hirasa::test::ReportRows;
 
+using GlyphTexts = QList<QPair<int, QString>>; // a glyph and the text it stands for
+
 class tst_PagePainter : public QObject {
     Q_OBJECT
 
@@ -21,7 +27,11 @@ private slots:
     void inkFollowsAbsoluteAlignment_data();
     void inkFollowsAbsoluteAlignment();
     void arabicTextStartingWithDigitReadsRightToLeft();
+    void textTooLongForItsBoxStartsAtItsBeginning();
     void pdfHasEmbeddedFontsAndReadableText();
+    void pdfHasTitleAndBookmarks();
+    void textLayerMapsFormsToLetters_data();
+    void textLayerMapsFormsToLetters();
 
 private:
     static QImage paintedCell(const QString& text, bool rightToLeft);
@@ -111,6 +121,56 @@ void tst_PagePainter::arabicTextStartingWithDigitReadsRightToLeft() {
     QVERIFY(paintedCell(latin, false) != paintedCell(latin, true));
 }
 
+// A text too long for the class schedules' 99 x 6 mm institution box even at the smallest size
+// (the 150 characters of the field fit there at 40 %; these are twice as many): it starts with
+// its first words at the top of the box, only whole lines are drawn, no ink leaves the box.
+void tst_PagePainter::textTooLongForItsBoxStartsAtItsBeginning() {
+    const auto painted = [](const QString& text) {
+        PreparedPage page;
+        page.size = QSizeF(120.0, 30.0);
+        TextBox box;
+        box.rect = QRectF(10.0, 10.0, 99.0, 6.0);
+        box.text = text;
+        box.fontSize = 14.0;
+        box.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        page.texts = {box};
+        const double pixelsPerMm = 300.0 / 25.4;
+        QImage image(QSize(qRound(120 * pixelsPerMm), qRound(30 * pixelsPerMm)),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PagePainter::paint(painter, page, pixelsPerMm);
+        return image;
+    };
+    const QString name = QStringLiteral(
+        "ثانوية الشهيد محمد بن عبد الرحمن المتعددة الاختصاصات للتعليم الثانوي العام والتكنولوجي "
+        "بالمقاطعة الإدارية الثانية لولاية الجزائر العاصمة ");
+    const QString start = name + name;
+    const QImage image = painted(start + QStringLiteral("حي النصر الجديد البليدة الكبرى الشرقية"));
+    // Another ending changes nothing drawn: the lines drawn are the first ones.
+    QCOMPARE(painted(start + QStringLiteral("شارع الاستقلال الكبير المدية الوسطى الغربية")), image);
+
+    const double pixelsPerMm = 300.0 / 25.4;
+    const QRect box =
+        QRectF(10.0 * pixelsPerMm, 10.0 * pixelsPerMm, 99.0 * pixelsPerMm, 6.0 * pixelsPerMm)
+            .toAlignedRect();
+    int inkTop = image.height(), inkBottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 200) {
+                QVERIFY2(box.contains(x, y),
+                         qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+        }
+    }
+    // The first line stands at the top, whole; no line is cut at either edge of the box.
+    QVERIFY2(inkTop < box.top() + 1.5 * pixelsPerMm, "the text starts at the top of its box");
+    QVERIFY2(inkTop > box.top() + 0.1 * pixelsPerMm, "a line is cut at the top of the box");
+    QVERIFY2(inkBottom < box.bottom() - 0.1 * pixelsPerMm, "a line is cut at the bottom");
+}
+
 QString tst_PagePainter::run(const QString& program, const QStringList& arguments) {
     QProcess p;
     p.start(program, arguments);
@@ -126,8 +186,10 @@ void tst_PagePainter::pdfHasEmbeddedFontsAndReadableText() {
 
     ReportRows rows;
     rows.setProfile();
-    rows.addAssignment(QDate(2024, 6, 2), QStringLiteral("08:00 - 10:00"));
-    rows.addAssignment(QDate(2024, 6, 3), QStringLiteral("08:00 - 10:00"));
+    rows.addAssignment(QDate(2024, 6, 2), QStringLiteral("08:00 - 10:00"), {}, QStringLiteral("ح1"),
+                       QStringLiteral("ليلى الأمين"));
+    rows.addAssignment(QDate(2024, 6, 3), QStringLiteral("08:00 - 10:00"), {}, QStringLiteral("ح1"),
+                       QStringLiteral("عبد الإله بلقاسم"));
     const Template t = generalScheduleTemplate();
     const PreparedReport report = LayoutEngine(t, rows.data).prepare();
 
@@ -153,10 +215,99 @@ void tst_PagePainter::pdfHasEmbeddedFontsAndReadableText() {
                  qPrintable(line));
     }
 
-    const QString text = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")})
-                             .normalized(QString::NormalizationForm_KC);
-    QVERIFY2(text.contains(QStringLiteral("الجدول الإجمالي للحراسة")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("الحارس")), qPrintable(text));
+    // The text layer holds the letters as stored: found without any normalisation, the
+    // ligatures ("الأمل", "الإله", "ليلى") included.
+    const QString text = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    for (const QString& expected :
+         {QStringLiteral("الجدول الإجمالي للحراسة"), QStringLiteral("ثانوية الأمل الجزائر"),
+          QStringLiteral("الحارس"), QStringLiteral("رياضيات"), QStringLiteral("ليلى الأمين"),
+          QStringLiteral("عبد الإله بلقاسم")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n") + text));
+}
+
+// The document says what it is, and the outline (a date a page here) becomes bookmarks that
+// open each date's page at its heading.
+void tst_PagePainter::pdfHasTitleAndBookmarks() {
+    if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("qpdf or poppler-utils is not installed");
+    ReportRows rows;
+    rows.setProfile();
+    for (int day = 0; day < 3; ++day)
+        rows.addAssignment(QDate(2024, 6, 2 + day), QStringLiteral("08:00 - 10:00"));
+    const Template t = generalScheduleTemplate();
+    const PreparedReport report = LayoutEngine(t, rows.data).prepare();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("general.pdf"));
+    writePdf(report, file);
+
+    const QString info = run(QStringLiteral("pdfinfo"), {file});
+    QVERIFY2(info.contains(QStringLiteral("Title:           الجدول العام - ثانوية الأمل\n")),
+             qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Subject:         ") + documentSubject()),
+             qPrintable(info));
+
+    const QJsonArray outlines =
+        QJsonDocument::fromJson(
+            run(QStringLiteral("qpdf"),
+                {QStringLiteral("--json=2"), QStringLiteral("--json-key=outlines"), file})
+                .toUtf8())
+            .object()[QStringLiteral("outlines")]
+            .toArray();
+    QCOMPARE(outlines.size(), 3);
+    for (int day = 0; day < 3; ++day) {
+        const QJsonObject bookmark = outlines[day].toObject();
+        QCOMPARE(bookmark[QStringLiteral("title")].toString(), report.outline()[day].text);
+        QCOMPARE(bookmark[QStringLiteral("destpageposfrom1")].toInt(), day + 1);
+        // At the top margin: 210 mm - 10 mm from the bottom of the landscape page, in points.
+        QCOMPARE(qRound(bookmark[QStringLiteral("dest")].toArray()[3].toDouble()),
+                 qRound(200.0 * 72.0 / 25.4));
+    }
+}
+
+void tst_PagePainter::textLayerMapsFormsToLetters_data() {
+    QTest::addColumn<QByteArray>("entries");  // bfchar and bfrange blocks of a ToUnicode map
+    QTest::addColumn<GlyphTexts>("expected"); // after rewriting
+
+    using Map = GlyphTexts;
+    // Lam final (FEDE), alef final (FE8E), lam-alef isolated (FEFB), lam with alef maksura
+    // (FC86), a space and a digit.
+    QTest::newRow("a list of forms")
+        << QByteArray("1 beginbfrange\n<0001> <0006> [<FEDE> <FE8E> <FEFB> <FC86> <0020> "
+                      "<0031>]\nendbfrange\n")
+        << Map{{1, QStringLiteral("ل")},  {2, QStringLiteral("ا")}, {3, QStringLiteral("ال")},
+               {4, QStringLiteral("ىل")}, {5, QStringLiteral(" ")}, {6, QStringLiteral("1")}};
+    QTest::newRow("a range of consecutive forms")
+        << QByteArray("1 beginbfrange\n<0010> <0012> <FE8D>\nendbfrange\n")
+        << Map{{16, QStringLiteral("ا")}, {17, QStringLiteral("ا")}, {18, QStringLiteral("ب")}};
+    QTest::newRow("single entries")
+        << QByteArray("2 beginbfchar\n<0003> <FEE3>\n<0004> <0041>\nendbfchar\n")
+        << Map{{3, QStringLiteral("م")}, {4, QStringLiteral("A")}};
+}
+
+void tst_PagePainter::textLayerMapsFormsToLetters() {
+    QFETCH(QByteArray, entries);
+    QFETCH(GlyphTexts, expected);
+    const QByteArray head = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    const QByteArray tail = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+
+    const QByteArray rewritten = toUnicodeWithLetters(head + entries + tail);
+
+    QVERIFY(rewritten.startsWith(head));
+    QVERIFY(rewritten.endsWith(tail));
+    const QString body = QString::fromLatin1(rewritten.mid(head.size()));
+    for (const auto& [glyph, text] : expected) {
+        QString hex;
+        for (const QChar c : text)
+            hex += QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        const QString entry =
+            QStringLiteral("<%1> <%2>").arg(glyph, 4, 16, QLatin1Char('0')).arg(hex);
+        QVERIFY2(body.contains(entry, Qt::CaseInsensitive), qPrintable(entry + "\n" + body));
+    }
+    // A map without presentation forms stays as it is.
+    const QByteArray latin = head + "1 beginbfrange\n<0001> <0002> <0041>\nendbfrange\n" + tail;
+    QCOMPARE(toUnicodeWithLetters(latin), latin);
 }
 
 QTEST_MAIN(tst_PagePainter)

@@ -1,16 +1,22 @@
+#include "data/Connection.h"
+#include "reports/LayoutEngine.h"
 #include "reports/PreparedReport.h"
 #include "reports/PreviewMarginsDialog.h"
-#include "reports/PreviewPageWidget.h"
+#include "reports/PreviewOutlinePanel.h"
+#include "reports/PreviewPagesView.h"
 #include "reports/PreviewWindow.h"
+#include "reports/Templates.h"
 #include "support/RecordingInteraction.h"
+#include "support/ReportRows.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
-#include <QScrollArea>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -88,6 +94,12 @@ private slots:
     void navigationMovesBetweenPages();
     void pageBoxAndScrollingFollowEachOther();
     void escapeCloses();
+    void escapeInTheFindBarClosesOnlyTheBar();
+    void f11ShowsTheFullScreen();
+    void homeAndEndWhileABoxHasTheFocus_data();
+    void homeAndEndWhileABoxHasTheFocus();
+    void messagesBelongToThePreview();
+    void outlineGoesToTheBlock();
     void findMarksTheTextAndGoesToItsPage();
     void zoom_data();
     void zoom();
@@ -97,7 +109,10 @@ private slots:
     void exportWritesTheChosenFile_data();
     void exportWritesTheChosenFile();
     void printsChosenPagesEachAtItsOwnSize();
+    void outputsNeverReplaceTheOpenDatabase_data();
+    void outputsNeverReplaceTheOpenDatabase();
     void pageSettingsMoveTheContents();
+    void newMarginsLayTheReportOutAgain();
 
 private:
     QAction* action(const QString& name) const { return m_window->findChild<QAction*>(name); }
@@ -108,34 +123,30 @@ private:
         QTest::mouseClick(button, Qt::LeftButton);
     }
     QSpinBox* pageBox() const { return m_window->findChild<QSpinBox*>(QStringLiteral("pageBox")); }
-    QScrollArea* pages() const {
-        return m_window->findChild<QScrollArea*>(QStringLiteral("pages"));
-    }
-    PreviewPageWidget* pageWidget(int page) const {
-        for (auto* widget : m_window->findChildren<PreviewPageWidget*>())
-            if (widget->pageIndex() == page)
-                return widget;
-        return nullptr;
+    PreviewPagesView* pages() const {
+        return m_window->findChild<PreviewPagesView*>(QStringLiteral("pages"));
     }
     // The page shown at the top of the view, as the window should have scrolled to it.
     bool scrolledTo(int page) const {
         return pages()->verticalScrollBar()->value() ==
-               qMin(pageWidget(page)->y() - 16, pages()->verticalScrollBar()->maximum());
+               qMin(pages()->pageRect(page).y() - 16, pages()->verticalScrollBar()->maximum());
     }
 
     QTemporaryDir m_dir;
     test::RecordingInteraction m_interaction;
     std::unique_ptr<PreviewWindow> m_window;
-    QStringList m_chosenFilters; // filters the file choosers were asked with
-    QString m_chosenFile;        // what the file choosers answer
-    PreviewDialogs m_dialogs;    // answers of the fixture's window; tests change a copy
+    QStringList m_chosenFilters;     // filters the file choosers were asked with
+    QString m_chosenFile;            // what the file choosers answer
+    QList<QWidget*> m_messageOwners; // the window each message was shown over
+    PreviewDialogs m_dialogs;        // answers of the fixture's window; tests change a copy
 };
 
 void tst_PreviewWindow::init() {
     m_interaction = {};
     m_chosenFilters.clear();
     m_chosenFile.clear();
-    m_window = std::make_unique<PreviewWindow>(sampleReport(), m_interaction);
+    m_messageOwners.clear();
+    m_window = std::make_unique<PreviewWindow>(sampleReport());
     const auto chooseFile = [this](QWidget*, const QString&, const QString& filter) {
         m_chosenFilters << filter;
         return m_chosenFile;
@@ -144,6 +155,10 @@ void tst_PreviewWindow::init() {
     m_dialogs.openFileName = chooseFile;
     m_dialogs.setUpPrinter = [](QWidget*, QPrinter&) { return false; };
     m_dialogs.margins = [](QWidget*, const QMarginsF&) { return std::optional<QMarginsF>(); };
+    m_dialogs.inform = [this](QWidget* owner, const QString& text) {
+        m_messageOwners << owner;
+        m_interaction.inform(text);
+    };
     m_window->setDialogs(m_dialogs);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -201,7 +216,7 @@ void tst_PreviewWindow::pageBoxAndScrollingFollowEachOther() {
     QVERIFY(scrolledTo(1));
 
     // The user scrolls down to the third page: the box follows.
-    pages()->verticalScrollBar()->setValue(pageWidget(2)->y());
+    pages()->verticalScrollBar()->setValue(pages()->pageRect(2).y());
     QCOMPARE(m_window->currentPage(), 2);
     QCOMPARE(pageBox()->value(), 3);
 
@@ -219,6 +234,64 @@ void tst_PreviewWindow::escapeCloses() {
     QVERIFY(!m_window->isVisible());
 }
 
+void tst_PreviewWindow::escapeInTheFindBarClosesOnlyTheBar() {
+    QTest::keySequence(m_window.get(), QKeySequence::Find);
+    auto* edit = m_window->findChild<QLineEdit*>(QStringLiteral("findEdit"));
+    QVERIFY(edit->hasFocus());
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+
+    QVERIFY(!edit->isVisible());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(pages()->hasFocus());
+    QTest::keyClick(pages(), Qt::Key_Escape); // the bar is gone: Esc closes the preview
+    QVERIFY(!m_window->isVisible());
+}
+
+void tst_PreviewWindow::f11ShowsTheFullScreen() {
+    QVERIFY(!m_window->isFullScreen());
+    QTest::keyClick(pages(), Qt::Key_F11);
+    QVERIFY(m_window->isFullScreen());
+    QVERIFY(action(QStringLiteral("fullScreenAction"))->isChecked());
+    QTest::keyClick(pages(), Qt::Key_F11);
+    QVERIFY(!m_window->isFullScreen());
+}
+
+void tst_PreviewWindow::homeAndEndWhileABoxHasTheFocus_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("zoom box") << "zoomBox";
+    QTest::newRow("page box") << "pageBox";
+}
+
+void tst_PreviewWindow::homeAndEndWhileABoxHasTheFocus() {
+    QFETCH(QString, box);
+    QWidget* focus = m_window->findChild<QWidget*>(box);
+    focus->setFocus();
+    QVERIFY(focus->hasFocus());
+
+    QTest::keyClick(focus, Qt::Key_End);
+    QCOMPARE(m_window->currentPage(), 2);
+    QTest::keyClick(focus, Qt::Key_Home);
+    QCOMPARE(m_window->currentPage(), 0);
+    QCOMPARE(m_window->zoom(), 1.0);
+}
+
+// Messages are shown over the preview, not over the window behind it, and carry the program's
+// name.
+void tst_PreviewWindow::messagesBelongToThePreview() {
+    QTest::keySequence(m_window.get(), QKeySequence::Find);
+    auto* edit = m_window->findChild<QLineEdit*>(QStringLiteral("findEdit"));
+    edit->setText(QStringLiteral("غير موجود"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(m_messageOwners, QList<QWidget*>{m_window.get()});
+
+    const std::unique_ptr<QMessageBox> box =
+        previewMessageBox(m_window.get(), QStringLiteral("لم يُعثر على النص المطلوب."));
+    QCOMPARE(box->parentWidget(), m_window.get());
+    QCOMPARE(box->windowTitle(), QStringLiteral("برنامج الحراسة"));
+    QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("موافق"));
+}
+
 void tst_PreviewWindow::findMarksTheTextAndGoesToItsPage() {
     QTest::keySequence(m_window.get(), QKeySequence::Find);
     auto* edit = m_window->findChild<QLineEdit*>(QStringLiteral("findEdit"));
@@ -227,10 +300,8 @@ void tst_PreviewWindow::findMarksTheTextAndGoesToItsPage() {
 
     // The box is marked on its page, the page is the current one and the box is in view.
     const auto found = [this](int page, const QRectF& box) {
-        const QPoint centre = pageWidget(page)->mapTo(pages()->viewport(),
-                                                      pageWidget(page)->widgetRect(box).center());
-        return m_window->currentPage() == page &&
-               pageWidget(page)->highlight() == std::optional(box) &&
+        const QPoint centre = pages()->toViewport(pages()->boxRect(page, box)).center();
+        return m_window->currentPage() == page && pages()->highlight() == std::pair(page, box) &&
                pages()->viewport()->rect().contains(centre);
     };
     QTest::keyClicks(edit, QStringLiteral("room (7"));
@@ -243,8 +314,7 @@ void tst_PreviewWindow::findMarksTheTextAndGoesToItsPage() {
     QTest::keyClick(edit, Qt::Key_F3);
     QVERIFY(found(2, QRectF(20, 270, 60, 8)));
     QTest::keyClick(edit, Qt::Key_F3);
-    QVERIFY(found(0, QRectF(60, 250, 60, 8)));
-    QVERIFY(!pageWidget(2)->highlight());
+    QVERIFY(found(0, QRectF(60, 250, 60, 8))); // and no longer the box on page 3
     QTest::keyClick(edit, Qt::Key_F3);
     QVERIFY(found(2, QRectF(20, 270, 60, 8)));
     QVERIFY(m_interaction.messages.isEmpty());
@@ -252,8 +322,7 @@ void tst_PreviewWindow::findMarksTheTextAndGoesToItsPage() {
     edit->setText(QStringLiteral("غير موجود"));
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(m_interaction.messages, QStringList{QStringLiteral("لم يُعثر على النص المطلوب.")});
-    for (int page = 0; page < 3; ++page)
-        QVERIFY(!pageWidget(page)->highlight());
+    QVERIFY(!pages()->highlight());
 }
 
 void tst_PreviewWindow::zoom_data() {
@@ -287,7 +356,7 @@ void tst_PreviewWindow::zoom() {
     QCOMPARE(m_window->zoom(), 1.0);
     auto* box = m_window->findChild<QComboBox*>(QStringLiteral("zoomBox"));
     QCOMPARE(box->currentText(), QStringLiteral("100%"));
-    const QSize realSize = pageWidget(0)->size();
+    const QSize realSize = pages()->pageRect(0).size();
     m_window->goToPage(1);
     if (!button.isEmpty())
         click(button);
@@ -302,7 +371,7 @@ void tst_PreviewWindow::zoom() {
         QTest::keyClick(box, Qt::Key_Down);
 
     const QRect view = pages()->viewport()->rect();
-    const QRect page(pageWidget(1)->mapTo(pages()->viewport(), QPoint()), pageWidget(1)->size());
+    const QRect page = pages()->toViewport(pages()->pageRect(1));
     if (fit == QLatin1String("whole page")) {
         QVERIFY2(view.contains(page), "the whole page is in view");
         QVERIFY(page.height() > view.height() - 40 || page.width() > view.width() - 40);
@@ -311,7 +380,7 @@ void tst_PreviewWindow::zoom() {
         QVERIFY(page.width() > view.width() - 40);
     } else {
         QCOMPARE(m_window->zoom(), zoom);
-        QVERIFY(qAbs(pageWidget(0)->width() - realSize.width() * zoom) <= 1.0);
+        QVERIFY(qAbs(pages()->pageRect(0).width() - realSize.width() * zoom) <= 1.0);
         QCOMPARE(box->currentText(), QStringLiteral("%1%").arg(qRound(zoom * 100)));
     }
     QCOMPARE(m_window->currentPage(), 1); // the page being read stays in view
@@ -325,13 +394,13 @@ void tst_PreviewWindow::savedReportOpensAgain() {
 
     PreparedReport other;
     other.pages << PreparedPage{};
-    PreviewWindow second(other, m_interaction);
+    PreviewWindow second(other);
     second.setDialogs(m_dialogs);
     second.findChild<QAction*>(QStringLiteral("openAction"))->trigger();
 
     QVERIFY2(m_interaction.messages.isEmpty(), qPrintable(m_interaction.messages.join("\n")));
     QCOMPARE(second.report(), sampleReport());
-    QCOMPARE(second.findChildren<PreviewPageWidget*>().size(), 3);
+    QCOMPARE(second.findChild<PreviewPagesView*>(QStringLiteral("pages"))->pageCount(), 3);
     QCOMPARE(second.findChild<QSpinBox*>(QStringLiteral("pageBox"))->suffix(),
              QStringLiteral(" من 3"));
     QCOMPARE(m_chosenFilters, QStringList(2, QStringLiteral("تقارير محفوظة (*.hpr)")));
@@ -363,6 +432,7 @@ void tst_PreviewWindow::damagedFileIsRefusedAndReportKept() {
     QCOMPARE(m_interaction.messages.size(), 1);
     QVERIFY2(m_interaction.messages[0].contains(QStringLiteral("damaged.hpr")),
              qPrintable(m_interaction.messages[0]));
+    QCOMPARE(m_messageOwners, QList<QWidget*>{m_window.get()});
     QCOMPARE(m_window->report(), sampleReport());
     QCOMPARE(m_window->currentPage(), 2);
     QVERIFY(m_window->isVisible());
@@ -428,6 +498,43 @@ void tst_PreviewWindow::printsChosenPagesEachAtItsOwnSize() {
     QCOMPARE(pdfPageSizes(output), (QStringList{"842x595", "595x842"}));
 }
 
+void tst_PreviewWindow::outputsNeverReplaceTheOpenDatabase_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("save") << "saveAction";
+    QTest::newRow("pdf") << "pdfAction";
+    QTest::newRow("xlsx") << "spreadsheetAction";
+    QTest::newRow("print to a file") << "printAction";
+}
+
+void tst_PreviewWindow::outputsNeverReplaceTheOpenDatabase() {
+    QFETCH(QString, action);
+    const QString database = m_dir.filePath(QStringLiteral("school.db"));
+    Connection connection;
+    connection.open(database, QStringLiteral("7391"), Connection::OpenMode::CreateIfMissing);
+    connection.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS t (x)"));
+    QFile file(database);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    // The database under another name, as a file dialog could return it.
+    m_chosenFile = m_dir.filePath(QStringLiteral("./school.db"));
+    PreviewDialogs dialogs = m_dialogs;
+    dialogs.setUpPrinter = [&](QWidget*, QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_chosenFile);
+        return true;
+    };
+    m_window->setDialogs(dialogs);
+
+    click(action);
+
+    QCOMPARE(m_interaction.messages.size(), 1);
+    QVERIFY2(m_interaction.messages[0].contains(QDir::toNativeSeparators(m_chosenFile)),
+             qPrintable(m_interaction.messages[0]));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
 void tst_PreviewWindow::pageSettingsMoveTheContents() {
     const QMarginsF margins(20.0, 15.0, 10.0, 12.0); // from 10 all round
     PreviewDialogs dialogs = m_dialogs;
@@ -445,6 +552,83 @@ void tst_PreviewWindow::pageSettingsMoveTheContents() {
     QCOMPARE(report.pages[0].texts[0].rect, QRectF(85, 25, 50, 10));
     QCOMPARE(report.pages[0].lines[0].from, QPointF(15, 40));
     QCOMPARE(report.pages[0].lines[0].to, QPointF(205, 40));
+}
+
+// A teachers' schedule of two pages whose second block no longer fits under the first with a
+// top margin of 40 mm: the report is laid out again on three pages, and the page box, the
+// thumbnails and the pages follow.
+void tst_PreviewWindow::newMarginsLayTheReportOutAgain() {
+    test::ReportRows rows;
+    rows.setProfile();
+    const QList<int> duties{10, 16, 5, 10};
+    for (int t = 0; t < duties.size(); ++t) {
+        for (int d = 0; d < duties[t]; ++d)
+            rows.dataset("frxDBDataset5")
+                .addRow({QStringLiteral("أستاذ %1").arg(t + 1), t + 1, QDate(2024, 6, 2 + d),
+                         QStringLiteral("08:00"), QStringLiteral("أولى - 1"), QStringLiteral("ح1"),
+                         QStringLiteral("رياضيات"), QStringLiteral("حارس")});
+    }
+    const Template t = teachersScheduleTemplate();
+    PreviewWindow window(LayoutEngine(t, rows.data).prepare());
+    PreviewDialogs dialogs = m_dialogs;
+    dialogs.margins = [](QWidget*, const QMarginsF& current) {
+        return std::optional(current + QMarginsF(0.0, 30.0, 0.0, 0.0));
+    };
+    window.setDialogs(dialogs);
+    QCOMPARE(window.report().pages.size(), 2);
+    window.goToPage(1);
+
+    window.findChild<QAction*>(QStringLiteral("pageSettingsAction"))->trigger();
+
+    QCOMPARE(window.report().pages.size(), 3);
+    int dutyRows = 0;
+    for (const PreparedPage& page : window.report().pages)
+        dutyRows += int(test::boxesNamed(page, QStringLiteral("numberCell")).size());
+    QCOMPARE(dutyRows, 41);
+    QCOMPARE(window.findChild<QSpinBox*>(QStringLiteral("pageBox"))->suffix(),
+             QStringLiteral(" من 3"));
+    QCOMPARE(window.findChild<QListView*>(QStringLiteral("thumbnails"))->model()->rowCount(), 3);
+    QCOMPARE(window.findChild<PreviewPagesView*>(QStringLiteral("pages"))->pageCount(), 3);
+    QCOMPARE(window.currentPage(), 1);
+}
+
+// The outline lists the blocks, narrows to what is searched, and a chosen entry brings its
+// block to the top of the view; the sample report without an outline shows none.
+void tst_PreviewWindow::outlineGoesToTheBlock() {
+    QVERIFY(!m_window->findChild<PreviewOutlinePanel*>()->isVisible());
+    QVERIFY(!action(QStringLiteral("outlineAction"))->isEnabled());
+
+    test::ReportRows rows;
+    rows.setProfile();
+    for (int t = 0; t < 12; ++t) {
+        for (int d = 0; d < 8; ++d)
+            rows.dataset("frxDBDataset5")
+                .addRow({QStringLiteral("أستاذ %1").arg(t + 1), t + 1, QDate(2024, 6, 2 + d),
+                         QStringLiteral("08:00"), QStringLiteral("أولى"), QStringLiteral("ح1"),
+                         QStringLiteral("رياضيات"), QStringLiteral("حارس")});
+    }
+    const Template t = teachersScheduleTemplate();
+    PreviewWindow window(LayoutEngine(t, rows.data).prepare());
+    window.show();
+    auto* panel = window.findChild<PreviewOutlinePanel*>();
+    auto* list = window.findChild<QListView*>(QStringLiteral("outline"));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(list->model()->rowCount(), 12);
+
+    auto* search = window.findChild<QLineEdit*>(QStringLiteral("outlineSearch"));
+    QTest::keyClicks(search, QStringLiteral("11"));
+    QCOMPARE(list->model()->rowCount(), 1);
+    QTest::keyClick(search, Qt::Key_Return);
+
+    const OutlineEntry entry = window.report().outline()[10];
+    QVERIFY(entry.page > 0);
+    QCOMPARE(window.currentPage(), entry.page);
+    auto* view = window.findChild<PreviewPagesView*>(QStringLiteral("pages"));
+    const QRect block = view->toViewport(view->boxRect(entry.page, QRectF(0, entry.top, 1, 1)));
+    QVERIFY2(qAbs(block.top()) <= 1, qPrintable(QString::number(block.top())));
+
+    window.findChild<QAction*>(QStringLiteral("outlineAction"))->trigger();
+    QVERIFY(!panel->isVisible());
 }
 
 QTEST_MAIN(tst_PreviewWindow)

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "data/SchoolData.h"
+#include "support/OutputTargets.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -14,6 +15,8 @@ private slots:
     void writesTheFile();
     void usageErrors_data();
     void usageErrors();
+    void neverWritesOverTheDatabaseOrNonFiles_data();
+    void neverWritesOverTheDatabaseOrNonFiles();
 
 private:
     struct Run {
@@ -78,6 +81,36 @@ void tst_ReportCommand::usageErrors() {
     QCOMPARE(run.status, 2);
     QVERIFY(run.err.contains(QStringLiteral("usage:")));
     QVERIFY(!QFile::exists(db.dir.filePath(QStringLiteral("x.pdf"))));
+}
+
+void tst_ReportCommand::neverWritesOverTheDatabaseOrNonFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("format");
+    for (const QString& kind : test::forbiddenTargetKinds()) {
+        for (const char* format : {"--pdf", "--xlsx"})
+            QTest::addRow("%s, %s", qPrintable(kind), format) << kind << QString(format);
+    }
+}
+
+void tst_ReportCommand::neverWritesOverTheDatabaseOrNonFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, format);
+
+    test::TestDatabase db;
+    { SchoolData create(db.settings); }
+    const QString target = test::makeForbiddenTarget(kind, db.path());
+    if (target.isEmpty())
+        QSKIP("this system cannot make such a target here");
+    const QByteArray targetBefore = test::fingerprint(target);
+    const QByteArray databaseBefore = test::fingerprint(db.path());
+
+    const Run run = runTool({"--database", db.path(), "report", "general", format, target});
+
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QDir::toNativeSeparators(target)), qPrintable(run.err));
+    QVERIFY2(!run.out.contains(QStringLiteral("wrote")), qPrintable(run.out));
+    QCOMPARE(test::fingerprint(target), targetBefore);
+    QCOMPARE(test::fingerprint(db.path()), databaseBefore);
 }
 
 QTEST_MAIN(tst_ReportCommand)

@@ -73,10 +73,13 @@ void tst_Reports::generalScheduleWalksTheMainQuery() {
     QCOMPARE(report.name, QStringLiteral("GeneralSchedule"));
     QCOMPARE(report.pages.size(), 2); // one date per page
     // Rows of one period come in no fixed order: compare each date's invigilators sorted.
-    QStringList first =
-        texts(PreparedReport{report.name, {report.pages[0]}}, QStringLiteral("invigilatorCell"));
-    QStringList second =
-        texts(PreparedReport{report.name, {report.pages[1]}}, QStringLiteral("invigilatorCell"));
+    const auto invigilatorsOn = [&](int page) {
+        PreparedReport one;
+        one.pages = {report.pages[page]};
+        return texts(one, QStringLiteral("invigilatorCell"));
+    };
+    QStringList first = invigilatorsOn(0);
+    QStringList second = invigilatorsOn(1);
     first.sort();
     second.sort();
     QCOMPARE(first, (QStringList{QStringLiteral("أمينة"), QStringLiteral("كريم")}));

@@ -172,6 +172,15 @@ void tst_XlsxExport::workbookLaidOutLikeThePages() {
         ++mergeCount;
     }
     QVERIFY(mergeCount > 0);
+    // The workbook says what it is and that Hirasa wrote it.
+    const QString core = unzipped(file, QStringLiteral("docProps/core.xml"));
+    QVERIFY2(core.contains(QStringLiteral("<dc:title>الجدول العام - ثانوية الأمل</dc:title>")),
+             qPrintable(core));
+    QVERIFY2(core.contains(QStringLiteral("<dc:subject>%1</dc:subject>").arg(documentSubject())),
+             qPrintable(core));
+    const QString app = unzipped(file, QStringLiteral("docProps/app.xml"));
+    QVERIFY2(app.contains(QStringLiteral("<Application>Hirasa</Application>")), qPrintable(app));
+    QVERIFY2(!app.contains(QStringLiteral("Excel")), qPrintable(app));
     // The date is a typed value (Excel's day number) in a date format.
     const QString serial = QString::number(QDate(1899, 12, 30).daysTo(day));
     QVERIFY2(sheet.contains(QRegularExpression(

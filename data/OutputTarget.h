@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace hirasa {
+
+// The database files open in this process, so that no output (a PDF, a workbook, a saved
+// report, a print to a file) is ever written over one of them. A connection registers its file
+// when it opens and unregisters it when it closes; a file opened twice stays registered until
+// both are closed.
+void registerOpenDatabase(const QString& path);
+void unregisterOpenDatabase(const QString& path);
+
+// Throws a DatabaseError naming `path` when an output must not be written there: the path is an
+// open database file (under any name: a symbolic or hard link, another spelling of the folder),
+// lies in the `backup` folder beside one, or is an existing thing that is not a plain file (a
+// folder, a device, a pipe, a socket). Call it before writing anything.
+void checkOutputTarget(const QString& path);
+
+} // namespace hirasa
