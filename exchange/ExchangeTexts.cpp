@@ -41,14 +41,6 @@ QString cannotWrite(const QString& file, const QString& reason) {
     return QStringLiteral("تعذر حفظ الملف %1: %2").arg(QDir::toNativeSeparators(file), reason);
 }
 
-QString notAFile() {
-    return QStringLiteral("ليس ملفا عاديا");
-}
-
-QString theDatabaseFile() {
-    return QStringLiteral("إنه ملف قاعدة البيانات المفتوحة");
-}
-
 QString empty(const QString& title) {
     return QStringLiteral("«%1» فارغ").arg(title);
 }

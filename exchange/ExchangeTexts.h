@@ -14,8 +14,6 @@ QString tooManyRows(int maxRows);
 QString emptyFile();
 QString encodingUnavailable(const QString& encoding);
 QString cannotWrite(const QString& file, const QString& reason);
-QString notAFile();
-QString theDatabaseFile();
 
 // Why a row is refused.
 QString empty(const QString& title);

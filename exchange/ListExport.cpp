@@ -1,6 +1,8 @@
 #include "exchange/ListExport.h"
 
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/OutputTarget.h"
 #include "data/Statement.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeSql.h"
@@ -140,19 +142,20 @@ void replaceFile(const QString& built, const QString& path) {
 }
 
 // The workbook never takes the place of the open database file or of anything but a file.
-void checkTarget(const Connection& database, const QString& path) {
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile())
-        throw ExchangeError(texts::cannotWrite(path, texts::notAFile()));
-    if (target.exists() &&
-        target.canonicalFilePath() == QFileInfo(database.path()).canonicalFilePath())
-        throw ExchangeError(texts::cannotWrite(path, texts::theDatabaseFile()));
+// The same rule as every other output of the program: never the open database, its backups or
+// anything but a plain file.
+void checkTarget(const QString& path) {
+    try {
+        checkOutputTarget(path);
+    } catch (const DatabaseError& e) {
+        throw ExchangeError(e.message());
+    }
 }
 
 } // namespace
 
 int exportList(Connection& database, ListKind kind, const QString& path) {
-    checkTarget(database, path);
+    checkTarget(path);
     // libxlsxwriter writes to a file name of its own: the workbook is built in a temporary
     // folder and moved in whole.
     QTemporaryDir temp;

@@ -526,10 +526,15 @@ void tst_ImportLists::exportNeverReplacesTheDatabase() {
         }
         return QString();
     };
-    QCOMPARE(error(school.location.path()),
-             texts::cannotWrite(school.location.path(), texts::theDatabaseFile()));
-    QCOMPARE(error(school.location.dir.path()),
-             texts::cannotWrite(school.location.dir.path(), texts::notAFile()));
+    const QString database = school.location.path();
+    const QString backups = QFileInfo(database).dir().filePath(QStringLiteral("backup"));
+    QVERIFY(QDir().mkpath(backups));
+    for (const QString& target : {database, school.location.dir.path(),
+                                  QDir(backups).filePath(QStringLiteral("copy.xlsx"))}) {
+        const QString message = error(target);
+        QVERIFY2(message.contains(QDir::toNativeSeparators(target)), qPrintable(message));
+    }
+    QVERIFY(!QFileInfo::exists(QDir(backups).filePath(QStringLiteral("copy.xlsx"))));
     QCOMPARE(school.teachers(), before);
 }
 
