@@ -97,15 +97,15 @@ void tst_PreparedReport::savedReportReadsBackEqual() {
     QCOMPARE(PreparedReport::load(file), shorter);
 }
 
-// A file of the first version: pages only, with the object names of its time.
+// A file of the first version: pages only, whatever names it carries.
 void tst_PreparedReport::reportOfTheFirstVersionOpens() {
     QByteArray payload;
     {
         QDataStream out(&payload, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
-        out << QStringLiteral("frxReport4") << quint32(1) << 297.0 << 210.0 << quint8(1) << 10.0
-            << 10.0 << 10.0 << 10.0;
-        out << quint32(1) << QStringLiteral("Memo1") << 43.0 << 22.0 << 211.0 << 9.0
+        out << QStringLiteral("GeneralSchedule") << quint32(1) << 297.0 << 210.0 << quint8(1)
+            << 10.0 << 10.0 << 10.0 << 10.0;
+        out << quint32(1) << QStringLiteral("heading") << 43.0 << 22.0 << 211.0 << 9.0
             << QStringLiteral("الجدول") << quint8(0) << 20.0 << quint8(1)
             << quint32(Qt::AlignHCenter | Qt::AlignTop) << quint8(0) << quint8(BottomSide) << 0.26
             << quint8(0);
@@ -119,11 +119,11 @@ void tst_PreparedReport::reportOfTheFirstVersionOpens() {
     file.close();
 
     const PreparedReport report = PreparedReport::load(path);
-    QCOMPARE(report.name, QStringLiteral("frxReport4"));
-    QCOMPARE(report.documentTitle(), QStringLiteral("frxReport4"));
+    QCOMPARE(report.name, QStringLiteral("GeneralSchedule"));
+    QCOMPARE(report.documentTitle(), QStringLiteral("GeneralSchedule")); // no title then
     QCOMPARE(report.pages.size(), 1);
     QCOMPARE(report.pages[0].texts.size(), 1);
-    QCOMPARE(report.pages[0].texts[0].name, QStringLiteral("Memo1"));
+    QCOMPARE(report.pages[0].texts[0].name, QStringLiteral("heading"));
     QCOMPARE(report.pages[0].texts[0].text, QStringLiteral("الجدول"));
     QVERIFY(report.bands.isEmpty());
     QVERIFY(report.outline().isEmpty());
