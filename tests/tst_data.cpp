@@ -10,10 +10,15 @@
 #include "support/QueryText.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <chrono>
 #include <memory>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace hirasa;
 
@@ -69,6 +74,11 @@ private slots:
     void nullRules();
     void repairStatementsAddBothFields();
     void backupIsEncryptedCopy();
+    void fileFailuresSayWhatToDo_data();
+    void fileFailuresSayWhatToDo();
+    void unopenableFileNamesItself_data();
+    void unopenableFileNamesItself();
+    void lockIsWaitedForThenReported();
 };
 
 void tst_Data::firstRunCreatesEncryptedDatabase() {
@@ -460,6 +470,113 @@ void tst_Data::backupIsEncryptedCopy() {
     QCOMPARE(test::queryText(reopened, "SELECT count(*) FROM Teachers"), "3");
     Connection wrong;
     QVERIFY_THROWS_EXCEPTION(DatabaseError, wrong.open(copy, "1111"));
+}
+
+void tst_Data::fileFailuresSayWhatToDo_data() {
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<QString>("engineText");
+    QTest::addColumn<QString>("advice"); // part of the message; empty: the engine's text alone
+
+    QTest::newRow("cannot open") << SQLITE_CANTOPEN << "unable to open database file"
+                                 << "تأكد أن المجلد موجود";
+    QTest::newRow("locked") << SQLITE_BUSY << "database is locked"
+                            << "مشغول ببرنامج آخر";
+    QTest::newRow("read-only") << SQLITE_READONLY_DBMOVED << "attempt to write a readonly database"
+                               << "للقراءة فقط";
+    QTest::newRow("disk full") << SQLITE_FULL << "database or disk is full"
+                               << "مساحة كافية";
+    QTest::newRow("write failed") << SQLITE_IOERR_WRITE << "disk I/O error"
+                                  << "مساحة كافية";
+    QTest::newRow("not a database") << SQLITE_NOTADB << "file is not a database"
+                                    << "ليس قاعدة بيانات";
+    QTest::newRow("constraint") << SQLITE_CONSTRAINT_UNIQUE
+                                << "UNIQUE constraint failed: Teachers.FullName"
+                                << "";
+    QTest::newRow("missing table") << SQLITE_ERROR << "no such table: profil"
+                                   << "";
+}
+
+void tst_Data::fileFailuresSayWhatToDo() {
+    QFETCH(int, rc);
+    QFETCH(QString, engineText);
+    QFETCH(QString, advice);
+    const QString path = QStringLiteral("/srv/school/hirasa.db");
+    const QString message = Connection::fileError(rc, engineText, path);
+    if (advice.isEmpty()) {
+        QCOMPARE(message, engineText);
+        return;
+    }
+    QVERIFY2(message.contains(advice), qPrintable(message));
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("(%1)").arg(engineText)), qPrintable(message));
+}
+
+void tst_Data::unopenableFileNamesItself_data() {
+    QTest::addColumn<QString>("place");      // relative to a new temporary folder
+    QTest::addColumn<QByteArray>("content"); // written there first, unless null
+    QTest::addColumn<QString>("advice");
+
+    QTest::newRow("empty file") << "hirasa.db" << QByteArray("") << "ليس قاعدة بيانات";
+    QTest::newRow("missing folder") << "gone/hirasa.db" << QByteArray() << "تأكد أن المجلد موجود";
+    QTest::newRow("a folder") << "." << QByteArray() << "تعذر فتح ملف قاعدة البيانات";
+}
+
+void tst_Data::unopenableFileNamesItself() {
+    QFETCH(QString, place);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, advice);
+    test::TestDatabase t;
+    const QString path = QDir::cleanPath(t.dir.filePath(place));
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Connection db;
+    try {
+        db.open(path, t.settings.key, Connection::OpenMode::CreateIfMissing);
+        QFAIL("opening must fail");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(advice), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+    }
+    // Nothing was written: an empty file stays empty, a missing one missing.
+    QCOMPARE(QFileInfo(path).exists(), !content.isNull() || place == u".");
+    if (!content.isNull())
+        QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+void tst_Data::lockIsWaitedForThenReported() {
+    SampleSchool sample;
+    Connection other;
+    other.open(sample.t.path(), sample.t.settings.key);
+    other.exec("BEGIN EXCLUSIVE");
+
+    // A lock let go within the wait: the write goes through.
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec("COMMIT");
+    });
+    sample.school.database().exec("UPDATE Teachers SET UsageCount = 1");
+    release.join();
+
+    // A lock held longer than the wait: a message that names the file and says what to do.
+    other.exec("BEGIN EXCLUSIVE");
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        sample.school.database().exec("UPDATE Teachers SET UsageCount = 2");
+        QFAIL("the write must fail while the file is locked");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("مشغول ببرنامج آخر")),
+                 qPrintable(e.message()));
+        QVERIFY2(e.message().contains(sample.t.path()), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("(database is locked)")),
+                 qPrintable(e.message()));
+    }
+    QVERIFY(waited.elapsed() >= Connection::busyTimeoutMs - 100);
+    other.exec("ROLLBACK");
+    QCOMPARE(test::queryText(sample.school.database(), "SELECT DISTINCT UsageCount FROM Teachers"),
+             "1");
 }
 
 QTEST_GUILESS_MAIN(tst_Data)
