@@ -5,6 +5,10 @@
 #include "support/QueryText.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 using namespace hirasa;
@@ -81,6 +85,8 @@ private slots:
     void initCreatesAnEmptyDatabase();
     void demoSchoolFromInitToDistribution();
     void examDayChangesAndTheirUndo();
+    void initSaysWhereTheDatabaseIs();
+    void killedInitLeavesNoFileOrAComplete();
 };
 
 void tst_Cli::usageErrors_data() {
@@ -306,6 +312,58 @@ void tst_Cli::examDayChangesAndTheirUndo() {
     SchoolData school(db.settings);
     QCOMPARE(rows(school, schedule), distributed);
     verifyScheduleRules(school);
+}
+
+void tst_Cli::initSaysWhereTheDatabaseIs() {
+    test::TestDatabase db;
+    const CliRun run = runTool({"--database", db.path(), "init"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("created %1\n").arg(db.path()));
+}
+
+// The program is stopped at many moments of a large demo school's creation, as a crash would:
+// afterwards there is either no database file, or a complete one.
+void tst_Cli::killedInitLeavesNoFileOrAComplete() {
+    const QStringList init{"init", "--demo", "large"};
+    // How long a whole creation takes here, so that the stops spread over all of it.
+    qint64 whole = 0;
+    {
+        test::TestDatabase db;
+        QProcess run;
+        QElapsedTimer timer;
+        timer.start();
+        run.start(QStringLiteral(HIRASA_CLI_EXECUTABLE),
+                  QStringList{"--database", db.path()} + init);
+        QVERIFY(run.waitForFinished());
+        whole = timer.elapsed();
+        QCOMPARE(run.exitCode(), 0);
+    }
+    int complete = 0;
+    int absent = 0;
+    const int stops = 16;
+    for (int stop = 0; stop < stops; ++stop) {
+        test::TestDatabase db;
+        QProcess run;
+        run.start(QStringLiteral(HIRASA_CLI_EXECUTABLE),
+                  QStringList{"--database", db.path()} + init);
+        QVERIFY(run.waitForStarted());
+        QThread::msleep(whole * stop / (stops - 4)); // the last few after the end
+        run.kill();
+        run.waitForFinished();
+        if (!QFile::exists(db.path())) {
+            ++absent;
+            // A new init cleans what the stopped one left and succeeds.
+            QCOMPARE(runTool({"--database", db.path(), "init"}).status, 0);
+            QCOMPARE(QDir(db.dir.path()).entryList(QDir::Files), QStringList{"libeay32.dll"});
+            continue;
+        }
+        ++complete;
+        SchoolData school(db.settings);
+        QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM Teachers")), 120);
+        QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM profil")), 1);
+    }
+    qInfo("a creation takes %lld ms; stopped %d times before the file was complete, %d after",
+          whole, absent, complete);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -79,6 +79,8 @@ private slots:
     void unopenableFileNamesItself_data();
     void unopenableFileNamesItself();
     void lockIsWaitedForThenReported();
+    void creationIsAllOrNothing();
+    void leftoverOfACrashedCreationIsIgnoredAndCleaned();
 };
 
 void tst_Data::firstRunCreatesEncryptedDatabase() {
@@ -577,6 +579,46 @@ void tst_Data::lockIsWaitedForThenReported() {
     other.exec("ROLLBACK");
     QCOMPARE(test::queryText(sample.school.database(), "SELECT DISTINCT UsageCount FROM Teachers"),
              "1");
+}
+
+void tst_Data::creationIsAllOrNothing() {
+    test::TestDatabase t;
+    // A creation stopped part way (here by a failure in the middle of filling it) leaves no
+    // database file at all, and nothing under the temporary name either.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             SchoolData::createDatabase(t.settings, [](SchoolData& s) {
+                                 s.database().exec("INSERT INTO Classes (ClassName) VALUES ('A')");
+                                 s.database().exec("INSERT INTO NoSuchTable VALUES (1)");
+                             }));
+    QVERIFY(!QFile::exists(t.path()));
+    QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList());
+
+    SchoolData::createDatabase(t.settings, [](SchoolData& s) {
+        s.database().exec("INSERT INTO Classes (ClassName) VALUES ('A')");
+    });
+    QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList{"libeay32.dll"});
+    SchoolData school(t.settings);
+    QCOMPARE(school.levels->recordCount(), 1);
+    QCOMPARE(school.profile->recordCount(), 1);
+    // An existing file is never replaced.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, SchoolData::createDatabase(t.settings));
+    QCOMPARE(school.levels->recordCount(), 1);
+}
+
+void tst_Data::leftoverOfACrashedCreationIsIgnoredAndCleaned() {
+    test::TestDatabase t;
+    const QString partial = t.path() + QStringLiteral(".creating");
+    for (const QString& leftover : {partial, partial + QStringLiteral("-journal")}) {
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half");
+    }
+    // Opening looks at the database file only: it is missing.
+    Connection db;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.open(t.path(), t.settings.key));
+    SchoolData school(t.settings);
+    QCOMPARE(school.profile->recordCount(), 1);
+    QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList{"libeay32.dll"});
 }
 
 QTEST_GUILESS_MAIN(tst_Data)
