@@ -6,6 +6,7 @@
 #include "data/Statement.h"
 #include "data/Values.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace hirasa {
@@ -419,11 +420,20 @@ void Dataset::edit() {
 void Dataset::validateForPost() const {
     for (int i = 0; i < m_fields.size(); ++i) {
         const FieldDef& f = m_fields[i];
-        if (f.type == FieldType::Text && f.size > 0 &&
-            m_buffer.values[i].toString().size() > f.size)
+        if (f.type != FieldType::Text)
+            continue;
+        const QString text = m_buffer.values[i].toString();
+        if (f.size > 0 && text.size() > f.size)
             throw DatabaseError(QStringLiteral("%1: النص أطول من المسموح، %2 حرفاً على الأكثر")
                                     .arg(titleOf(f))
                                     .arg(f.size));
+        // A control character (NUL, a line break, ...) would cut or break the text in reports
+        // and exported files.
+        if (std::any_of(text.cbegin(), text.cend(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; }))
+            throw DatabaseError(QStringLiteral("%1: النص يحوي حرف تحكم غير مسموح (مثل سطر جديد "
+                                               "أو الحرف الصفري)، احذفه ثم احفظ.")
+                                    .arg(titleOf(f)));
     }
 }
 

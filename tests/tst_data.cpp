@@ -362,6 +362,16 @@ void tst_Data::postChecks_data() {
     QTest::newRow("counter as text") << "UsageCount" << QVariant("abc") << "UsageCount";
     QTest::newRow("counter as digits") << "UsageCount" << QVariant(" 12 ") << "";
     QTest::newRow("identity") << "TeacherID" << QVariant(5) << "TeacherID";
+    const QString control = QStringLiteral("حرف تحكم");
+    QTest::newRow("NUL inside a name")
+        << "FullName" << QVariant(QStringLiteral("Ali\u0000Omar")) << control;
+    QTest::newRow("line break in a specialty")
+        << "Specialty" << QVariant("Math\nArabic") << control;
+    QTest::newRow("tab in a name") << "FullName" << QVariant("Ali\tOmar") << control;
+    QTest::newRow("C1 control in a name")
+        << "FullName" << QVariant(QStringLiteral("Ali\u0085")) << control;
+    QTest::newRow("joiner in an Arabic name")
+        << "FullName" << QVariant(QStringLiteral("عبد\u200cالله")) << "";
 }
 
 void tst_Data::postChecks() {
