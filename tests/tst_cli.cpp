@@ -86,6 +86,7 @@ private slots:
     void demoSchoolFromInitToDistribution();
     void examDayChangesAndTheirUndo();
     void initSaysWhereTheDatabaseIs();
+    void populateRefusesOutOfRangeValues();
     void killedInitLeavesNoFileOrAComplete();
 };
 
@@ -319,6 +320,27 @@ void tst_Cli::initSaysWhereTheDatabaseIs() {
     const CliRun run = runTool({"--database", db.path(), "init"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("created %1\n").arg(db.path()));
+}
+
+void tst_Cli::populateRefusesOutOfRangeValues() {
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(runTool(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QStringList before;
+    {
+        SchoolData school(db.settings);
+        school.database().exec(
+            QStringLiteral("UPDATE Classes SET NumberOfSections = 2147483647 WHERE ClassID = 1"));
+        before = rows(school, QStringLiteral("SELECT * FROM Papers ORDER BY ExamID"));
+    }
+    const CliRun run = runTool(database + QStringList{"populate"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(u"2147483647") && run.err.contains(u"1 إلى 99"), qPrintable(run.err));
+    SchoolData school(db.settings);
+    const QString level =
+        rows(school, QStringLiteral("SELECT ClassName FROM Classes WHERE ClassID = 1")).first();
+    QVERIFY2(run.err.contains(level), qPrintable(run.err));
+    QCOMPARE(rows(school, QStringLiteral("SELECT * FROM Papers ORDER BY ExamID")), before);
 }
 
 // The program is stopped at many moments of a large demo school's creation, as a crash would:
