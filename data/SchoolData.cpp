@@ -158,4 +158,12 @@ void SchoolData::createDatabase(const DatabaseSettings& settings,
     }
 }
 
+void SchoolData::reload() {
+    for (Dataset* d :
+         {levels, levelTimetable, teachers, subjects, assignments, roomMapping, profile}) {
+        if (d->isOpen())
+            d->refresh();
+    }
+}
+
 } // namespace hirasa

@@ -35,6 +35,10 @@ public:
     static void createDatabase(const DatabaseSettings& settings,
                                const std::function<void(SchoolData&)>& fill = {});
 
+    // Reads every open standing dataset again (after the file's content was replaced);
+    // pending edits are dropped.
+    void reload();
+
     // Standing datasets, open from creation on.
     Dataset* levels = nullptr;         // Classes: ClassName, NumberOfSections, ClassID
     Dataset* levelTimetable = nullptr; // Papers_Schedule_Template, detail of levels
