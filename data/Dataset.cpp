@@ -4,9 +4,9 @@
 #include "data/DatabaseError.h"
 #include "data/FieldEntry.h"
 #include "data/Statement.h"
+#include "data/StoredValues.h"
 #include "data/Values.h"
 
-#include <algorithm>
 #include <sqlite3.h>
 
 namespace hirasa {
@@ -427,10 +427,7 @@ void Dataset::validateForPost() const {
             throw DatabaseError(QStringLiteral("%1: النص أطول من المسموح، %2 حرفاً على الأكثر")
                                     .arg(titleOf(f))
                                     .arg(f.size));
-        // A control character (NUL, a line break, ...) would cut or break the text in reports
-        // and exported files.
-        if (std::any_of(text.cbegin(), text.cend(),
-                        [](QChar c) { return c.category() == QChar::Other_Control; }))
+        if (stored::hasControlCharacter(text))
             throw DatabaseError(QStringLiteral("%1: النص يحوي حرف تحكم غير مسموح (مثل سطر جديد "
                                                "أو الحرف الصفري)، احذفه ثم احفظ.")
                                     .arg(titleOf(f)));

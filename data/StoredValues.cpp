@@ -2,6 +2,8 @@
 
 #include "data/Values.h"
 
+#include <algorithm>
+
 namespace hirasa::stored {
 
 std::optional<qint64> wholeNumber(const QVariant& value) {
@@ -24,6 +26,11 @@ std::optional<QDate> date(const QVariant& value) {
     if (!d.isValid())
         return std::nullopt;
     return d;
+}
+
+bool hasControlCharacter(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 } // namespace hirasa::stored

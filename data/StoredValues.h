@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 #include <QVariant>
 #include <optional>
 
@@ -17,6 +18,10 @@ std::optional<qint64> wholeNumber(const QVariant& value);
 // A date stored as yyyy-MM-dd; an empty (NULL or "") value reads as the zero date, as values::
 // reads it. Anything else gives nothing.
 std::optional<QDate> date(const QVariant& value);
+
+// True when `text` holds a control character (NUL, a line break, a tab, a C1 control), which
+// a stored text must not: it cuts or breaks the text in reports and exported files.
+bool hasControlCharacter(const QString& text);
 
 } // namespace stored
 } // namespace hirasa

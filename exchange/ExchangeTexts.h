@@ -20,6 +20,7 @@ QString theDatabaseFile();
 // Why a row is refused.
 QString empty(const QString& title);
 QString tooLong(const QString& title, int maxLength);
+QString controlCharacter(const QString& title);
 QString notWeekday(const QString& text);
 QString unknownSpecialty(const QString& text);
 QString notDate(const QString& title, const QString& text);
