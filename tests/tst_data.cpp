@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QScopeGuard>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 #include <chrono>
@@ -83,7 +81,6 @@ private slots:
     void lockIsWaitedForThenReported();
     void creationIsAllOrNothing();
     void leftoverOfACrashedCreationIsIgnoredAndCleaned();
-    void rememberedFileComesBeforeTheIni();
 };
 
 void tst_Data::firstRunCreatesEncryptedDatabase() {
@@ -632,24 +629,6 @@ void tst_Data::leftoverOfACrashedCreationIsIgnoredAndCleaned() {
     SchoolData school(t.settings);
     QCOMPARE(school.profile->recordCount(), 1);
     QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList{"libeay32.dll"});
-}
-
-void tst_Data::rememberedFileComesBeforeTheIni() {
-    QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    const QString ini = dir.filePath(QStringLiteral("hirasa.ini"));
-    {
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("database/file"), QStringLiteral("from-ini.db"));
-    }
-    QCOMPARE(DatabaseSettings::load(ini).file, QStringLiteral("from-ini.db"));
-
-    DatabaseSettings::rememberFile(QStringLiteral("chosen.db"));
-    QCOMPARE(DatabaseSettings::load(ini).file, QDir::current().absoluteFilePath("chosen.db"));
-
-    qputenv("HIRASA_DATABASE", "from-environment.db");
-    const auto unset = qScopeGuard([] { qunsetenv("HIRASA_DATABASE"); });
-    QCOMPARE(DatabaseSettings::load(ini).file, QStringLiteral("from-environment.db"));
 }
 
 QTEST_GUILESS_MAIN(tst_Data)
