@@ -275,7 +275,9 @@ void MainWindow::rebuildExamTable() {
 }
 
 void MainWindow::distributeFairly() {
-    FairDistributor(data(), m_interaction).distributeFairly();
+    m_interaction.gatherReports(QStringLiteral("نقص في الحراس"), [this] {
+        FairDistributor(data(), m_interaction).distributeFairly();
+    });
 }
 
 bool MainWindow::isTeacherBusy(int teacherId, const QString& timeSlot, const QDate& examDate) {
@@ -347,6 +349,24 @@ void MainWindow::WindowInteraction::inform(const QString& text) {
 
 bool MainWindow::WindowInteraction::confirm(const QString& title, const QString& text) {
     return m_form.m_messages->confirm(title, text);
+}
+
+void MainWindow::WindowInteraction::report(const QString& text) {
+    if (m_gathered)
+        m_gathered->append(text);
+    else
+        m_form.m_messages->report(text);
+}
+
+void MainWindow::WindowInteraction::gatherReports(const QString& title,
+                                                  const std::function<void()>& run) {
+    m_gathered.emplace();
+    const auto stopGathering = qScopeGuard([this] { m_gathered.reset(); });
+    run();
+    const QStringList texts = *m_gathered;
+    m_gathered.reset();
+    if (!texts.isEmpty())
+        m_form.m_messages->informList(title, texts);
 }
 
 void MainWindow::WindowInteraction::processEvents() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -62,11 +63,15 @@ private:
             : m_form(form) {}
         void inform(const QString& text) override;
         bool confirm(const QString& title, const QString& text) override;
+        void report(const QString& text) override;
         void processEvents() override;
         void setBusy(bool busy) override;
+        // Runs `run`, gathering its reports, and shows them in one list when it ends normally.
+        void gatherReports(const QString& title, const std::function<void()>& run);
 
     private:
         MainWindow& m_form;
+        std::optional<QStringList> m_gathered;
     };
 
     QFrame* buildHeader();

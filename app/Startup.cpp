@@ -1,8 +1,45 @@
 #include "app/Startup.h"
 
+#include "data/DatabaseError.h"
+#include "data/Interaction.h"
 #include "data/Settings.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace hirasa {
+
+std::optional<DatabaseSettings>
+settleDatabaseFile(DatabaseSettings settings,
+                   const std::function<MissingDatabaseAnswer(const QString& path)>& ask,
+                   Interaction& messages) {
+    while (!QFileInfo::exists(settings.resolvedPath())) {
+        const MissingDatabaseAnswer answer = ask(settings.resolvedPath());
+        switch (answer.choice) {
+        case MissingDatabaseAnswer::Choice::CreateNew:
+            SchoolData::createDatabase(settings);
+            messages.inform(QStringLiteral("تم إنشاء قاعدة بيانات جديدة فارغة في الملف:\n%1")
+                                .arg(QDir::toNativeSeparators(settings.resolvedPath())));
+            return settings;
+        case MissingDatabaseAnswer::Choice::OpenExisting: {
+            DatabaseSettings chosen = settings;
+            chosen.file = QFileInfo(answer.file).absoluteFilePath();
+            try {
+                Connection probe; // a file that is no database of ours is not remembered
+                probe.open(chosen.file, chosen.key);
+            } catch (const DatabaseError& e) {
+                messages.inform(e.message());
+                break;
+            }
+            DatabaseSettings::rememberFile(chosen.file);
+            return chosen;
+        }
+        case MissingDatabaseAnswer::Choice::Quit:
+            return std::nullopt;
+        }
+    }
+    return settings;
+}
 
 StartedProgram startProgram(const DatabaseSettings& settings) {
     try {

@@ -2,13 +2,26 @@
 
 #include "app/MainWindow.h"
 #include "data/SchoolData.h"
+#include "windows/MissingDatabaseQuestion.h"
 #include "windows/RepairWindow.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace hirasa {
 
+class Interaction;
 struct DatabaseSettings;
+
+// Settles the database file the program starts on. When the file of `settings` is missing,
+// `ask` decides: a new empty database is made there (all or nothing) and `messages` says so with
+// its full path, or an existing file is taken and remembered for the next starts (a file that
+// cannot be opened is reported and the question comes again). Nothing when the user quits.
+std::optional<DatabaseSettings>
+settleDatabaseFile(DatabaseSettings settings,
+                   const std::function<MissingDatabaseAnswer(const QString& path)>& ask,
+                   Interaction& messages);
 
 // What start-up made. Normally the main window, the data module and the hidden repair window;
 // after a failure (fallback) only a repair window of its own, to be shown modally.

@@ -19,8 +19,14 @@ int main(int argc, char* argv[]) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    const hirasa::DatabaseSettings settings = hirasa::DatabaseSettings::load();
+    hirasa::DatabaseSettings settings = hirasa::DatabaseSettings::load();
     try {
+        hirasa::MessageBoxInteraction messages;
+        const std::optional<hirasa::DatabaseSettings> settled =
+            hirasa::settleDatabaseFile(settings, hirasa::MissingDatabaseQuestion::ask, messages);
+        if (!settled)
+            return 0;
+        settings = *settled;
         hirasa::StartedProgram program = hirasa::startProgram(settings);
         if (program.isFallback()) {
             // A repair restarts the program; either way this copy ends with the window.
@@ -31,10 +37,12 @@ int main(int argc, char* argv[]) {
         return app.exec();
     } catch (const std::exception& e) {
         // Not even the repair window could open the database: say which file and why, and end.
+        const QString path = QDir::toNativeSeparators(settings.resolvedPath());
+        const QString reason = hirasa::ActionGuard::describe(e);
         hirasa::MessageBoxInteraction().inform(
-            QStringLiteral("تعذر فتح ملف قاعدة البيانات:\n%1\n\n%2")
-                .arg(QDir::toNativeSeparators(settings.resolvedPath()),
-                     hirasa::ActionGuard::describe(e)));
+            reason.contains(path)
+                ? reason
+                : QStringLiteral("تعذر فتح ملف قاعدة البيانات:\n%1\n\n%2").arg(path, reason));
         return 1;
     }
 }

@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 #include "cli/DutyChangeCommands.h"
 #include "cli/ExchangeCommands.h"
+#include "cli/MaintenanceCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/SchedulingCommands.h"
 #include "data/DatabaseError.h"
@@ -19,7 +20,8 @@ namespace {
 QList<CliCommand> allCommands() {
     return {initCommand(),   populateCommand(), distributeCommand(), absentCommand(),
             changeCommand(), swapCommand(),     undoCommand(),       reportCommand(),
-            importCommand(), exportCommand()};
+            importCommand(), exportCommand(),   clearCommand(),      backupsCommand(),
+            restoreCommand()};
 }
 
 void printUsage(QTextStream& stream, const QList<CliCommand>& commands) {
@@ -56,10 +58,12 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             return 0;
         }
         if (!rest.isEmpty() && rest.first() == u"--database") {
-            if (rest.size() < 2)
+            if (rest.size() < 2 || rest.at(1).isEmpty())
                 throw UsageError(QStringLiteral("--database needs a file name"));
             context.settings.file = rest.at(1);
             rest = rest.mid(2);
+            if (!rest.isEmpty() && rest.first() == u"--database")
+                throw UsageError(QStringLiteral("--database given more than once"));
         }
         if (rest.isEmpty())
             throw UsageError(QStringLiteral("no command given"));

@@ -1,5 +1,6 @@
 #include "cli/ExchangeCommands.h"
 
+#include "cli/CliOptions.h"
 #include "data/SchoolData.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeTexts.h"
@@ -57,16 +58,12 @@ int importList(CliContext& context, const QStringList& arguments) {
     if (arguments.size() < 2)
         throw UsageError(QStringLiteral("import needs a list name and a file"));
     const ListKind kind = listKindArgument(arguments[0]);
-    bool update = false;
-    bool dryRun = false;
-    for (const QString& option : arguments.mid(2)) {
-        if (option == u"--update")
-            update = true;
-        else if (option == u"--dry-run")
-            dryRun = true;
-        else
-            throw UsageError(QStringLiteral("unexpected argument: %1").arg(option));
-    }
+    const CliOptions options = CliOptions::parse(
+        arguments.mid(2), {}, {QStringLiteral("--update"), QStringLiteral("--dry-run")});
+    if (!options.words.isEmpty())
+        throw UsageError(QStringLiteral("unexpected argument: %1").arg(options.words.first()));
+    const bool update = options.has(QStringLiteral("--update"));
+    const bool dryRun = options.has(QStringLiteral("--dry-run"));
 
     const std::unique_ptr<SchoolData> school = context.openDatabase();
     const SheetFile file = readSheetFile(arguments[1]);

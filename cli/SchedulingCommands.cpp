@@ -8,7 +8,6 @@
 #include "scheduling/ExamTableBuilder.h"
 #include "scheduling/FairDistributor.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -34,14 +33,10 @@ int initDatabase(CliContext& context, const QStringList& arguments) {
     if (QFileInfo::exists(path))
         throw DatabaseError(
             QStringLiteral("%1 exists already; init never overwrites a file").arg(path));
-    try {
-        SchoolData school(context.settings);
-        if (plan)
-            fillDemoSchool(school, *plan);
-    } catch (...) {
-        QFile::remove(path); // no half-made database is left behind
-        throw;
-    }
+    std::function<void(SchoolData&)> fill;
+    if (plan)
+        fill = [&plan](SchoolData& school) { fillDemoSchool(school, *plan); };
+    SchoolData::createDatabase(context.settings, fill);
     context.out << "created " << path << Qt::endl;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/FieldEntry.h"
 #include "data/Statement.h"
+#include "data/StoredValues.h"
 #include "data/Values.h"
 
 #include <sqlite3.h>
@@ -419,11 +420,17 @@ void Dataset::edit() {
 void Dataset::validateForPost() const {
     for (int i = 0; i < m_fields.size(); ++i) {
         const FieldDef& f = m_fields[i];
-        if (f.type == FieldType::Text && f.size > 0 &&
-            m_buffer.values[i].toString().size() > f.size)
+        if (f.type != FieldType::Text)
+            continue;
+        const QString text = m_buffer.values[i].toString();
+        if (f.size > 0 && text.size() > f.size)
             throw DatabaseError(QStringLiteral("%1: النص أطول من المسموح، %2 حرفاً على الأكثر")
                                     .arg(titleOf(f))
                                     .arg(f.size));
+        if (stored::hasControlCharacter(text))
+            throw DatabaseError(QStringLiteral("%1: النص يحوي حرف تحكم غير مسموح (مثل سطر جديد "
+                                               "أو الحرف الصفري)، احذفه ثم احفظ.")
+                                    .arg(titleOf(f)));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 namespace hirasa {
 
@@ -12,6 +12,15 @@ public:
 
     // A plain message with one OK button; returns when the user has closed it.
     virtual void inform(const QString& text) = 0;
+    // One of the many messages a run may give (a shortage of invigilators). Shown at once by
+    // default; the program gathers a run's reports and shows them together with informList().
+    virtual void report(const QString& text) { inform(text); }
+    // Several messages at once, in their order, under a title (one by one by default).
+    virtual void informList(const QString& title, const QStringList& texts) {
+        (void)title;
+        for (const QString& text : texts)
+            inform(text);
+    }
     // A Yes/No question without icon; true only for Yes.
     virtual bool confirm(const QString& title, const QString& text) = 0;
     // Lets the window system handle what is pending (keeps the window painted on long work).

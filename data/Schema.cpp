@@ -176,5 +176,25 @@ QStringList existingColumns(Connection& connection, const QString& tableName) {
     return columns;
 }
 
+QString missingPart(Connection& connection) {
+    for (const TableDef& t : tables()) {
+        const QStringList columns = existingColumns(connection, t.name);
+        if (columns.isEmpty())
+            return QStringLiteral("الجدول %1 غير موجود").arg(t.name);
+        for (const FieldDef& f : t.fields) {
+            if (!columns.contains(f.name, Qt::CaseInsensitive))
+                return QStringLiteral("الحقل %1 غير موجود في الجدول %2").arg(f.name, t.name);
+        }
+    }
+    return {};
+}
+
+int rowCount(Connection& connection, const QString& tableName) {
+    Statement count(connection,
+                    QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table(tableName).name));
+    count.next();
+    return count.value(0).toInt();
+}
+
 } // namespace schema
 } // namespace hirasa

@@ -37,5 +37,12 @@ void ensureDutyChanges(Connection& connection);
 // The names of the columns a table has in the open file (empty when the table is missing).
 QStringList existingColumns(Connection& connection, const QString& table);
 
+// What the open file lacks of the seven tables and their fields, as a message naming the first
+// missing table or field; empty when nothing is missing.
+QString missingPart(Connection& connection);
+
+// The number of rows of one of the seven tables.
+int rowCount(Connection& connection, const QString& table);
+
 } // namespace schema
 } // namespace hirasa

@@ -1,9 +1,11 @@
 #include "data/SchoolData.h"
 
+#include "data/DatabaseError.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/SqlCatalogue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -38,19 +40,15 @@ const QList<FieldDef>& teacherAssignmentFields() {
     return fields;
 }
 
-void openNewOrExisting(Connection& db, const QString& path, const QString& key) {
-    if (QFileInfo::exists(path)) {
-        db.open(path, key, Connection::OpenMode::ExistingOnly);
-        return;
-    }
-    db.open(path, key, Connection::OpenMode::CreateIfMissing);
-    try {
-        schema::create(db);
-    } catch (...) {
-        db.close();
-        QFile::remove(path);
-        throw;
-    }
+// The name a new database is built under until it is complete, beside the final file.
+QString partialPath(const QString& path) {
+    return path + QStringLiteral(".creating");
+}
+
+// Whatever a creation interrupted by a crash left behind, with the engine's journal.
+void removePartial(const QString& partial) {
+    QFile::remove(partial);
+    QFile::remove(partial + QStringLiteral("-journal"));
 }
 
 } // namespace
@@ -59,7 +57,10 @@ SchoolData::SchoolData(const DatabaseSettings& settings, QObject* parent)
     : QObject(parent)
     , updateQuery(m_database) {
     setObjectName(QStringLiteral("school"));
-    openNewOrExisting(m_database, settings.resolvedPath(), settings.key);
+    const QString path = settings.resolvedPath();
+    if (!QFileInfo::exists(path))
+        createDatabase(settings);
+    m_database.open(path, settings.key, Connection::OpenMode::ExistingOnly);
     schema::ensureDutyChanges(m_database);
 
     auto make = [this](const char* name) {
@@ -119,5 +120,50 @@ SchoolData::SchoolData(const DatabaseSettings& settings, QObject* parent)
 }
 
 SchoolData::~SchoolData() = default;
+
+void SchoolData::createDatabase(const DatabaseSettings& settings,
+                                const std::function<void(SchoolData&)>& fill) {
+    const QString path = settings.resolvedPath();
+    if (QFileInfo::exists(path))
+        throw DatabaseError(QStringLiteral("ملف قاعدة البيانات موجود من قبل ولن يُستبدل:\n%1")
+                                .arg(QDir::toNativeSeparators(path)));
+    const QString partial = partialPath(path);
+    removePartial(partial);
+    try {
+        {
+            Connection database;
+            database.open(partial, settings.key, Connection::OpenMode::CreateIfMissing);
+            schema::create(database);
+            schema::ensureDutyChanges(database);
+        }
+        if (fill) {
+            DatabaseSettings partialSettings = settings;
+            partialSettings.file = partial;
+            SchoolData school(partialSettings);
+            fill(school);
+        }
+        // Never over a file that appeared meanwhile.
+        if (!QFile::rename(partial, path))
+            throw DatabaseError(QStringLiteral("تعذر إنشاء ملف قاعدة البيانات:\n%1")
+                                    .arg(QDir::toNativeSeparators(path)));
+    } catch (const DatabaseError& e) {
+        removePartial(partial);
+        // The user knows the file by its final name only.
+        throw DatabaseError(
+            QString(e.message())
+                .replace(QDir::toNativeSeparators(partial), QDir::toNativeSeparators(path)));
+    } catch (...) {
+        removePartial(partial);
+        throw;
+    }
+}
+
+void SchoolData::reload() {
+    for (Dataset* d :
+         {levels, levelTimetable, teachers, subjects, assignments, roomMapping, profile}) {
+        if (d->isOpen())
+            d->refresh();
+    }
+}
 
 } // namespace hirasa

@@ -39,6 +39,11 @@ DatabaseSettings DatabaseSettings::load(const QString& iniPath) {
     QSettings ini(iniPath, QSettings::IniFormat);
     s.file = ini.value(QStringLiteral("database/file"), QStringLiteral("libeay32.dll")).toString();
     s.key = ini.value(QStringLiteral("database/key")).toString();
+    const QString remembered = QSettings(QStringLiteral("Hirasa"), QStringLiteral("Hirasa"))
+                                   .value(QStringLiteral("database/file"))
+                                   .toString();
+    if (!remembered.isEmpty())
+        s.file = remembered;
 
     const QByteArray envFile = qgetenv("HIRASA_DATABASE");
     if (!envFile.isEmpty())
@@ -53,6 +58,11 @@ QString DatabaseSettings::dataFolder() {
     // What AppDataLocation gives the program "hirasa", whatever the running executable is named.
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         .filePath(QStringLiteral("hirasa"));
+}
+
+void DatabaseSettings::rememberFile(const QString& path) {
+    QSettings(QStringLiteral("Hirasa"), QStringLiteral("Hirasa"))
+        .setValue(QStringLiteral("database/file"), QDir::current().absoluteFilePath(path));
 }
 
 QString DatabaseSettings::resolvedPath() const {

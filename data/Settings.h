@@ -5,7 +5,8 @@
 namespace hirasa {
 
 // Where the database file is and its password. Read from the settings file ([database] file=,
-// key=), then overridden by HIRASA_DATABASE and HIRASA_DB_KEY.
+// key=); the file the user chose at an earlier start (the user's own settings, "Hirasa/Hirasa")
+// comes before the settings file's, and HIRASA_DATABASE and HIRASA_DB_KEY override both.
 struct DatabaseSettings {
     QString file;
     QString key;
@@ -23,6 +24,9 @@ struct DatabaseSettings {
     // resolved against the current folder. When the name uses "{data}", the file's folder is
     // created if missing, so a new user's database can be made there.
     QString resolvedPath() const;
+
+    // Remembers `path` as the user's database file for the next starts.
+    static void rememberFile(const QString& path);
 };
 
 } // namespace hirasa

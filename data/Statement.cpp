@@ -18,7 +18,7 @@ Statement::Statement(Connection& connection, const QString& sql)
         const QString message = QString::fromUtf8(sqlite3_errmsg(connection.handle()));
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DatabaseError(message);
+        throw DatabaseError(Connection::fileError(rc, message, connection.path()));
     }
 }
 
@@ -91,7 +91,7 @@ bool Statement::next() {
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection.handle()));
     sqlite3_reset(m_stmt);
     m_active = false;
-    throw DatabaseError(message);
+    throw DatabaseError(Connection::fileError(rc, message, m_connection.path()));
 }
 
 void Statement::execute() {

@@ -49,6 +49,10 @@ QString tooLong(const QString& title, int maxLength) {
     return QStringLiteral("«%1» أطول من %2 حرفا").arg(title).arg(maxLength);
 }
 
+QString controlCharacter(const QString& title) {
+    return QStringLiteral("«%1» يحوي حرف تحكم غير مسموح (مثل سطر جديد أو الحرف الصفري)").arg(title);
+}
+
 QString notWeekday(const QString& text) {
     return QStringLiteral("«%1» ليس يوما من أيام الأسبوع").arg(text);
 }

@@ -18,6 +18,7 @@ QString cannotWrite(const QString& file, const QString& reason);
 // Why a row is refused.
 QString empty(const QString& title);
 QString tooLong(const QString& title, int maxLength);
+QString controlCharacter(const QString& title);
 QString notWeekday(const QString& text);
 QString unknownSpecialty(const QString& text);
 QString notDate(const QString& title, const QString& text);

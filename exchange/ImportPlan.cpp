@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/SqlCatalogue.h"
 #include "data/Statement.h"
+#include "data/StoredValues.h"
 #include "data/Values.h"
 #include "exchange/CellValues.h"
 #include "exchange/ExchangeSql.h"
@@ -115,6 +116,8 @@ private:
         case FieldRule::Level:
             if (text.size() > field.maxLength)
                 return {QVariant(), texts::tooLong(field.title, field.maxLength)};
+            if (stored::hasControlCharacter(text))
+                return {QVariant(), texts::controlCharacter(field.title)};
             return {text, QString()};
         case FieldRule::Specialty:
             return matched(m_stored.specialties, text, texts::unknownSpecialty(text));

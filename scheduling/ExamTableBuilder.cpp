@@ -1,12 +1,15 @@
 #include "scheduling/ExamTableBuilder.h"
 
+#include "data/Bounds.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
 #include "data/Interaction.h"
 #include "data/Schema.h"
 #include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
+#include "data/StoredValues.h"
 #include "data/Transaction.h"
+#include "data/Values.h"
 
 namespace hirasa {
 
@@ -15,6 +18,8 @@ namespace {
 const char* const builtMessage = "تم تعبئة جدول الامتحانات بـ %d سجل، وتم تثبيت %d فوجاً في جدول  "
                                  "بانتظار التخصيص اليدوي للحجرات.";
 const char* const sectionNameFormat = "%s -  %d";
+const QString refusal = QStringLiteral("لا يمكن إنشاء جدول الامتحانات: ");
+const QString correctAndRetry = QStringLiteral(" صحّحه في جدول الاختبارات ثم أعد المحاولة.");
 
 QStringList timetableLevels(Connection& db) {
     Statement levels(db, QString::fromLatin1(sql::selectTimetableLevels));
@@ -22,6 +27,10 @@ QStringList timetableLevels(Connection& db) {
     while (levels.next())
         names << levels.textValue(QStringLiteral("ClassName"));
     return names;
+}
+
+QString rangeText(bounds::Range range) {
+    return QStringLiteral("عدداً صحيحاً من %1 إلى %2").arg(range.min).arg(range.max);
 }
 
 } // namespace
@@ -46,20 +55,58 @@ QStringList ExamTableBuilder::sectionNames(const QString& level, int sectionCoun
 QStringList ExamTableBuilder::sectionsOf(const QString& level) {
     m_sectionCount.bindText(QStringLiteral(":CN"), level);
     // A level missing from Classes counts as one section; with duplicates the first row decides.
-    const int count =
-        m_sectionCount.next() ? m_sectionCount.intValue(QStringLiteral("NumberOfSections")) : 1;
+    const QVariant storedCount = m_sectionCount.next()
+                                     ? m_sectionCount.value(QStringLiteral("NumberOfSections"))
+                                     : QVariant(1);
     m_sectionCount.reset();
+    const std::optional<qint64> count = stored::wholeNumber(storedCount);
+    if (!count || !bounds::sectionsPerLevel.contains(*count))
+        throw DatabaseError(
+            refusal +
+            QStringLiteral("عدد الأفواج الفرعية «%1» للقسم «%2» غير صالح، إذ يجب أن "
+                           "يكون %3.")
+                .arg(values::toText(storedCount), level, rangeText(bounds::sectionsPerLevel)) +
+            correctAndRetry);
 
-    const QStringList names = sectionNames(level, count);
+    const QStringList names = sectionNames(level, int(*count));
     for (const QString& name : names) {
         if (name.size() > m_maxSectionNameLength)
-            throw DatabaseError(
-                QStringLiteral("لا يمكن إنشاء جدول الامتحانات: اسم القسم «%1» للمستوى «%2» "
-                               "أطول من %3 حرفاً. اختصر اسم المستوى ثم أعد المحاولة.")
-                    .arg(name, level)
-                    .arg(m_maxSectionNameLength));
+            throw DatabaseError(refusal +
+                                QStringLiteral("اسم القسم «%1» للمستوى «%2» أطول من %3 حرفاً. "
+                                               "اختصر اسم المستوى ثم أعد المحاولة.")
+                                    .arg(name, level)
+                                    .arg(m_maxSectionNameLength));
     }
     return names;
+}
+
+QList<ExamTableBuilder::PlannedExam> ExamTableBuilder::plannedExams() {
+    Statement timetable(m_school.database(), QString::fromLatin1(sql::selectTimetable));
+    QList<PlannedExam> exams;
+    while (timetable.next()) {
+        const QString level = timetable.textValue(QStringLiteral("ClassName"));
+        const QString subject = timetable.textValue(QStringLiteral("SubjectName"));
+        const QVariant storedDate = timetable.value(QStringLiteral("ExamDate"));
+        const std::optional<QDate> date = stored::date(storedDate);
+        if (!date)
+            throw DatabaseError(refusal +
+                                QStringLiteral("تاريخ امتحان مادة «%1» للقسم «%2» ليس تاريخاً "
+                                               "صالحاً: «%3».")
+                                    .arg(subject, level, values::toText(storedDate)) +
+                                correctAndRetry);
+        const QVariant storedProctors = timetable.value(QStringLiteral("RequiredProctors"));
+        const std::optional<qint64> proctors = stored::wholeNumber(storedProctors);
+        if (!proctors || !bounds::invigilatorsPerExam.contains(*proctors))
+            throw DatabaseError(refusal +
+                                QStringLiteral("عدد الحراس «%1» لمادة «%2» للقسم «%3» غير "
+                                               "صالح، إذ يجب أن يكون %4.")
+                                    .arg(values::toText(storedProctors), subject, level,
+                                         rangeText(bounds::invigilatorsPerExam)) +
+                                correctAndRetry);
+        exams.append({sectionsOf(level), subject, *date,
+                      timetable.textValue(QStringLiteral("TimeSlot")), int(*proctors)});
+    }
+    return exams;
 }
 
 ExamTableCounts ExamTableBuilder::populatePapersTable() {
@@ -67,37 +114,34 @@ ExamTableCounts ExamTableBuilder::populatePapersTable() {
     ExamTableCounts counts;
     Transaction transaction(db);
 
+    // Every stored value is read and checked before anything changes.
+    QStringList roomSections;
+    for (const QString& level : timetableLevels(db))
+        roomSections << sectionsOf(level);
+    const QList<PlannedExam> exams = plannedExams();
+
     Statement(db, QString::fromLatin1(sql::deleteAllExams)).execute();
     Statement(db, QString::fromLatin1(sql::deleteAllRoomMapping)).execute();
 
     Statement insertRoom(db, QString::fromLatin1(sql::insertRoomMappingRow));
-    for (const QString& level : timetableLevels(db)) {
-        for (const QString& section : sectionsOf(level)) {
-            insertRoom.bindText(QStringLiteral(":CN"), section);
-            insertRoom.execute();
-            ++counts.sections;
-        }
+    for (const QString& section : std::as_const(roomSections)) {
+        insertRoom.bindText(QStringLiteral(":CN"), section);
+        insertRoom.execute();
+        ++counts.sections;
     }
 
-    Statement timetable(db, QString::fromLatin1(sql::selectTimetable));
     Statement insertExam(db, QString::fromLatin1(sql::insertExam));
-    while (timetable.next()) {
-        insertExam.bindText(QStringLiteral(":Subj"),
-                            timetable.textValue(QStringLiteral("SubjectName")));
-        insertExam.bindDate(QStringLiteral(":EDate"),
-                            timetable.dateValue(QStringLiteral("ExamDate")));
-        insertExam.bindText(QStringLiteral(":ETime"),
-                            timetable.textValue(QStringLiteral("TimeSlot")));
-        insertExam.bindInt(QStringLiteral(":NProctors"),
-                           timetable.intValue(QStringLiteral("RequiredProctors")));
-        for (const QString& section :
-             sectionsOf(timetable.textValue(QStringLiteral("ClassName")))) {
+    for (const PlannedExam& exam : exams) {
+        insertExam.bindText(QStringLiteral(":Subj"), exam.subject);
+        insertExam.bindDate(QStringLiteral(":EDate"), exam.date);
+        insertExam.bindText(QStringLiteral(":ETime"), exam.timeSlot);
+        insertExam.bindInt(QStringLiteral(":NProctors"), exam.requiredProctors);
+        for (const QString& section : exam.sections) {
             insertExam.bindText(QStringLiteral(":Class"), section);
             insertExam.execute();
             ++counts.examRows;
         }
     }
-    timetable.reset();
     transaction.commit();
 
     // The room window edits roomMapping in place, so it must not keep the rows just replaced.

@@ -21,15 +21,29 @@ public:
     ExamTableBuilder(SchoolData& school, Interaction& interaction);
 
     // Rebuilds Papers and Fixed_Room_Mapping in one transaction, re-reads the datasets that
-    // show them and reports both counts. A failure, or a section name too long for
-    // Papers.ClassName, throws and leaves both tables as they were.
+    // show them and reports both counts. A failure throws and leaves both tables as they were;
+    // a stored value it cannot build on is refused before anything changes, with a message
+    // naming the level: a section count that is not a whole number within
+    // bounds::sectionsPerLevel, a number of invigilators not within
+    // bounds::invigilatorsPerExam, an exam date that is not a date (a missing one reads as the
+    // zero date) or a section name too long for Papers.ClassName.
     ExamTableCounts populatePapersTable();
 
     // "L" for one section, "L -  1" .. "L -  n" for more, none for a count of 0 or less.
     static QStringList sectionNames(const QString& level, int sectionCount);
 
 private:
+    // One timetable row, checked, with the sections it is held in.
+    struct PlannedExam {
+        QStringList sections;
+        QString subject;
+        QDate date;
+        QString timeSlot;
+        int requiredProctors = 0;
+    };
+
     QStringList sectionsOf(const QString& level);
+    QList<PlannedExam> plannedExams();
 
     SchoolData& m_school;
     Interaction& m_interaction;

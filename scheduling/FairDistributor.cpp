@@ -122,7 +122,7 @@ void FairDistributor::fillPrimaries(const ExamRow& exam, const QString& dayName,
         const std::optional<int> teacher = firstEligiblePrimary(exam, dayName, excluded);
         if (!teacher) {
             ++summary.primaryShortages;
-            m_interaction.inform(QString::asprintf(primaryShortageMessage,
+            m_interaction.report(QString::asprintf(primaryShortageMessage,
                                                    exam.subject.toUtf8().constData(), slot,
                                                    exam.requiredProctors));
             return;
@@ -159,7 +159,7 @@ void FairDistributor::fillReserves(const ExamRow& exam, const QString& dayName,
         const QList<int> candidates = leastUsedFreeReserves(exam, dayName, excluded);
         if (candidates.isEmpty()) {
             ++summary.reserveShortages;
-            m_interaction.inform(
+            m_interaction.report(
                 QString::asprintf(reserveShortageMessage, periodKey.toUtf8().constData()));
             return;
         }

@@ -5,6 +5,10 @@
 #include "support/QueryText.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 using namespace hirasa;
@@ -81,6 +85,12 @@ private slots:
     void initCreatesAnEmptyDatabase();
     void demoSchoolFromInitToDistribution();
     void examDayChangesAndTheirUndo();
+    void emptyDatabaseNameIsAUsageError();
+    void initSaysWhereTheDatabaseIs();
+    void populateRefusesOutOfRangeValues();
+    void clearBackupsAndRestore();
+    void restoreOfAMissingCopyFails();
+    void killedInitLeavesNoFileOrAComplete();
 };
 
 void tst_Cli::usageErrors_data() {
@@ -107,6 +117,22 @@ void tst_Cli::usageErrors_data() {
         << QStringList{"absent", "--teacher", "T", "--teacher", "U", "--date", "2025-06-10"};
     QTest::newRow("change of an exam number with a sign")
         << QStringList{"change", "--exam", "-4", "--teacher", "T", "--to", "U"};
+    QTest::newRow("populate takes no words") << QStringList{"populate", "now"};
+    QTest::newRow("seed with a blank") << QStringList{"distribute", "--seed", " 5"};
+    QTest::newRow("seed with a plus") << QStringList{"distribute", "--seed", "+5"};
+    QTest::newRow("seed too large") << QStringList{"distribute", "--seed", "4294967296"};
+    QTest::newRow("seed twice") << QStringList{"distribute", "--seed", "5", "--seed", "6"};
+    QTest::newRow("demo twice") << QStringList{"init", "--demo", "small", "--demo", "large"};
+    QTest::newRow("database twice") << QStringList{"--database", "b.db", "init"};
+    QTest::newRow("clear without --yes") << QStringList{"clear", "teachers"};
+    QTest::newRow("clear without what") << QStringList{"clear", "--yes"};
+    QTest::newRow("clear something else") << QStringList{"clear", "rooms", "--yes"};
+    QTest::newRow("clear teachers with --levels")
+        << QStringList{"clear", "teachers", "--levels", "--yes"};
+    QTest::newRow("clear --yes twice") << QStringList{"clear", "period", "--yes", "--yes"};
+    QTest::newRow("backups takes no words") << QStringList{"backups", "all"};
+    QTest::newRow("restore without --yes") << QStringList{"restore", "copy.db"};
+    QTest::newRow("restore without a copy") << QStringList{"restore", "--yes"};
 }
 
 void tst_Cli::usageErrors() {
@@ -122,8 +148,8 @@ void tst_Cli::usageErrors() {
 void tst_Cli::help() {
     const CliRun run = runTool({"--help"});
     QCOMPARE(run.status, 0);
-    for (const char* command :
-         {"init", "populate", "distribute", "absent", "change", "swap", "undo", "report"})
+    for (const char* command : {"init", "populate", "distribute", "absent", "change", "swap",
+                                "undo", "report", "clear", "backups", "restore"})
         QVERIFY2(run.out.contains(QLatin1String(command)), command);
 }
 
@@ -306,6 +332,137 @@ void tst_Cli::examDayChangesAndTheirUndo() {
     SchoolData school(db.settings);
     QCOMPARE(rows(school, schedule), distributed);
     verifyScheduleRules(school);
+}
+
+void tst_Cli::emptyDatabaseNameIsAUsageError() {
+    const CliRun run = runTool({"--database", "", "init"});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(u"--database needs a file name"), qPrintable(run.err));
+}
+
+void tst_Cli::initSaysWhereTheDatabaseIs() {
+    test::TestDatabase db;
+    const CliRun run = runTool({"--database", db.path(), "init"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("created %1\n").arg(db.path()));
+}
+
+void tst_Cli::populateRefusesOutOfRangeValues() {
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(runTool(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QStringList before;
+    {
+        SchoolData school(db.settings);
+        school.database().exec(
+            QStringLiteral("UPDATE Classes SET NumberOfSections = 2147483647 WHERE ClassID = 1"));
+        before = rows(school, QStringLiteral("SELECT * FROM Papers ORDER BY ExamID"));
+    }
+    const CliRun run = runTool(database + QStringList{"populate"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(u"2147483647") && run.err.contains(u"1 إلى 99"), qPrintable(run.err));
+    SchoolData school(db.settings);
+    const QString level =
+        rows(school, QStringLiteral("SELECT ClassName FROM Classes WHERE ClassID = 1")).first();
+    QVERIFY2(run.err.contains(level), qPrintable(run.err));
+    QCOMPARE(rows(school, QStringLiteral("SELECT * FROM Papers ORDER BY ExamID")), before);
+}
+
+void tst_Cli::clearBackupsAndRestore() {
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(runTool(database + QStringList{"init", "--demo", "small"}).status, 0);
+    const CliRun none = runTool(database + QStringList{"backups"});
+    QCOMPARE(none.status, 0);
+    QVERIFY2(none.out.startsWith(u"no copies"), qPrintable(none.out));
+
+    const CliRun cleared = runTool(database + QStringList{"clear", "teachers", "--yes"});
+    QCOMPARE(cleared.status, 0);
+    QVERIFY2(cleared.out.contains(u"kept a copy in ") &&
+                 cleared.out.contains(u"cleared the teachers"),
+             qPrintable(cleared.out));
+    const CliRun again = runTool(database + QStringList{"clear", "teachers", "--yes"});
+    QCOMPARE(again.status, 0);
+    QVERIFY2(again.out.startsWith(u"nothing to clear"), qPrintable(again.out));
+    QCOMPARE(runTool(database + QStringList{"clear", "period", "--levels", "--yes"}).status, 0);
+    {
+        SchoolData school(db.settings);
+        QCOMPARE(rows(school, QStringLiteral("SELECT (SELECT count(*) FROM Classes) + (SELECT "
+                                             "count(*) FROM Teachers) + (SELECT count(*) FROM "
+                                             "Papers_Schedule_Template)")),
+                 QStringList{"0"});
+    }
+
+    const CliRun listed = runTool(database + QStringList{"backups"});
+    QCOMPARE(listed.status, 0);
+    const QStringList lines = listed.out.trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[1].contains(u"exam rows 96, teachers 0"), qPrintable(listed.out));
+    QVERIFY2(lines[2].contains(u"teachers 30"), qPrintable(listed.out));
+    const QString withTeachers = lines[2].section(u' ', -1);
+
+    const CliRun restored = runTool(database + QStringList{"restore", withTeachers, "--yes"});
+    QCOMPARE(restored.status, 0);
+    QVERIFY2(restored.out.contains(u"restored "), qPrintable(restored.out));
+    SchoolData school(db.settings);
+    QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM Teachers")), 30);
+    QCOMPARE(count(school, QStringLiteral("SELECT sum(NumberOfSections) FROM Classes")), 12);
+    // The emptied state before the restore is one of the copies now.
+    QCOMPARE(runTool(database + QStringList{"backups"}).out.trimmed().split(u'\n').size(), 4);
+}
+
+void tst_Cli::restoreOfAMissingCopyFails() {
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(runTool(database + QStringList{"init"}).status, 0);
+    const CliRun run = runTool(database + QStringList{"restore", "nowhere.db", "--yes"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(u"nowhere.db"), qPrintable(run.err));
+}
+
+// The program is stopped at many moments of a large demo school's creation, as a crash would:
+// afterwards there is either no database file, or a complete one.
+void tst_Cli::killedInitLeavesNoFileOrAComplete() {
+    const QStringList init{"init", "--demo", "large"};
+    // How long a whole creation takes here, so that the stops spread over all of it.
+    qint64 whole = 0;
+    {
+        test::TestDatabase db;
+        QProcess run;
+        QElapsedTimer timer;
+        timer.start();
+        run.start(QStringLiteral(HIRASA_CLI_EXECUTABLE),
+                  QStringList{"--database", db.path()} + init);
+        QVERIFY(run.waitForFinished());
+        whole = timer.elapsed();
+        QCOMPARE(run.exitCode(), 0);
+    }
+    int complete = 0;
+    int absent = 0;
+    const int stops = 16;
+    for (int stop = 0; stop < stops; ++stop) {
+        test::TestDatabase db;
+        QProcess run;
+        run.start(QStringLiteral(HIRASA_CLI_EXECUTABLE),
+                  QStringList{"--database", db.path()} + init);
+        QVERIFY(run.waitForStarted());
+        QThread::msleep(whole * stop / (stops - 4)); // the last few after the end
+        run.kill();
+        run.waitForFinished();
+        if (!QFile::exists(db.path())) {
+            ++absent;
+            // A new init cleans what the stopped one left and succeeds.
+            QCOMPARE(runTool({"--database", db.path(), "init"}).status, 0);
+            QCOMPARE(QDir(db.dir.path()).entryList(QDir::Files), QStringList{"libeay32.dll"});
+            continue;
+        }
+        ++complete;
+        SchoolData school(db.settings);
+        QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM Teachers")), 120);
+        QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM profil")), 1);
+    }
+    qInfo("a creation takes %lld ms; stopped %d times before the file was complete, %d after",
+          whole, absent, complete);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -10,10 +10,15 @@
 #include "support/QueryText.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <chrono>
 #include <memory>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace hirasa;
 
@@ -69,6 +74,13 @@ private slots:
     void nullRules();
     void repairStatementsAddBothFields();
     void backupIsEncryptedCopy();
+    void fileFailuresSayWhatToDo_data();
+    void fileFailuresSayWhatToDo();
+    void unopenableFileNamesItself_data();
+    void unopenableFileNamesItself();
+    void lockIsWaitedForThenReported();
+    void creationIsAllOrNothing();
+    void leftoverOfACrashedCreationIsIgnoredAndCleaned();
 };
 
 void tst_Data::firstRunCreatesEncryptedDatabase() {
@@ -350,6 +362,16 @@ void tst_Data::postChecks_data() {
     QTest::newRow("counter as text") << "UsageCount" << QVariant("abc") << "UsageCount";
     QTest::newRow("counter as digits") << "UsageCount" << QVariant(" 12 ") << "";
     QTest::newRow("identity") << "TeacherID" << QVariant(5) << "TeacherID";
+    const QString control = QStringLiteral("حرف تحكم");
+    QTest::newRow("NUL inside a name")
+        << "FullName" << QVariant(QStringLiteral("Ali\u0000Omar")) << control;
+    QTest::newRow("line break in a specialty")
+        << "Specialty" << QVariant("Math\nArabic") << control;
+    QTest::newRow("tab in a name") << "FullName" << QVariant("Ali\tOmar") << control;
+    QTest::newRow("C1 control in a name")
+        << "FullName" << QVariant(QStringLiteral("Ali\u0085")) << control;
+    QTest::newRow("joiner in an Arabic name")
+        << "FullName" << QVariant(QStringLiteral("عبد\u200cالله")) << "";
 }
 
 void tst_Data::postChecks() {
@@ -460,6 +482,153 @@ void tst_Data::backupIsEncryptedCopy() {
     QCOMPARE(test::queryText(reopened, "SELECT count(*) FROM Teachers"), "3");
     Connection wrong;
     QVERIFY_THROWS_EXCEPTION(DatabaseError, wrong.open(copy, "1111"));
+}
+
+void tst_Data::fileFailuresSayWhatToDo_data() {
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<QString>("engineText");
+    QTest::addColumn<QString>("advice"); // part of the message; empty: the engine's text alone
+
+    QTest::newRow("cannot open") << SQLITE_CANTOPEN << "unable to open database file"
+                                 << "تأكد أن المجلد موجود";
+    QTest::newRow("locked") << SQLITE_BUSY << "database is locked"
+                            << "مشغول ببرنامج آخر";
+    QTest::newRow("read-only") << SQLITE_READONLY_DBMOVED << "attempt to write a readonly database"
+                               << "للقراءة فقط";
+    QTest::newRow("disk full") << SQLITE_FULL << "database or disk is full"
+                               << "مساحة كافية";
+    QTest::newRow("write failed") << SQLITE_IOERR_WRITE << "disk I/O error"
+                                  << "مساحة كافية";
+    QTest::newRow("not a database") << SQLITE_NOTADB << "file is not a database"
+                                    << "ليس قاعدة بيانات";
+    QTest::newRow("constraint") << SQLITE_CONSTRAINT_UNIQUE
+                                << "UNIQUE constraint failed: Teachers.FullName"
+                                << "";
+    QTest::newRow("missing table") << SQLITE_ERROR << "no such table: profil"
+                                   << "";
+}
+
+void tst_Data::fileFailuresSayWhatToDo() {
+    QFETCH(int, rc);
+    QFETCH(QString, engineText);
+    QFETCH(QString, advice);
+    const QString path = QStringLiteral("/srv/school/hirasa.db");
+    const QString message = Connection::fileError(rc, engineText, path);
+    if (advice.isEmpty()) {
+        QCOMPARE(message, engineText);
+        return;
+    }
+    QVERIFY2(message.contains(advice), qPrintable(message));
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("(%1)").arg(engineText)), qPrintable(message));
+}
+
+void tst_Data::unopenableFileNamesItself_data() {
+    QTest::addColumn<QString>("place");      // relative to a new temporary folder
+    QTest::addColumn<QByteArray>("content"); // written there first, unless null
+    QTest::addColumn<QString>("advice");
+
+    QTest::newRow("empty file") << "hirasa.db" << QByteArray("") << "ليس قاعدة بيانات";
+    QTest::newRow("missing folder") << "gone/hirasa.db" << QByteArray() << "تأكد أن المجلد موجود";
+    QTest::newRow("a folder") << "." << QByteArray() << "تعذر فتح ملف قاعدة البيانات";
+}
+
+void tst_Data::unopenableFileNamesItself() {
+    QFETCH(QString, place);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, advice);
+    test::TestDatabase t;
+    const QString path = QDir::cleanPath(t.dir.filePath(place));
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Connection db;
+    try {
+        db.open(path, t.settings.key, Connection::OpenMode::CreateIfMissing);
+        QFAIL("opening must fail");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(advice), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+    }
+    // Nothing was written: an empty file stays empty, a missing one missing.
+    QCOMPARE(QFileInfo(path).exists(), !content.isNull() || place == u".");
+    if (!content.isNull())
+        QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+void tst_Data::lockIsWaitedForThenReported() {
+    SampleSchool sample;
+    Connection other;
+    other.open(sample.t.path(), sample.t.settings.key);
+    other.exec("BEGIN EXCLUSIVE");
+
+    // A lock let go within the wait: the write goes through.
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec("COMMIT");
+    });
+    sample.school.database().exec("UPDATE Teachers SET UsageCount = 1");
+    release.join();
+
+    // A lock held longer than the wait: a message that names the file and says what to do.
+    other.exec("BEGIN EXCLUSIVE");
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        sample.school.database().exec("UPDATE Teachers SET UsageCount = 2");
+        QFAIL("the write must fail while the file is locked");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("مشغول ببرنامج آخر")),
+                 qPrintable(e.message()));
+        QVERIFY2(e.message().contains(sample.t.path()), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("(database is locked)")),
+                 qPrintable(e.message()));
+    }
+    QVERIFY(waited.elapsed() >= Connection::busyTimeoutMs - 100);
+    other.exec("ROLLBACK");
+    QCOMPARE(test::queryText(sample.school.database(), "SELECT DISTINCT UsageCount FROM Teachers"),
+             "1");
+}
+
+void tst_Data::creationIsAllOrNothing() {
+    test::TestDatabase t;
+    // A creation stopped part way (here by a failure in the middle of filling it) leaves no
+    // database file at all, and nothing under the temporary name either.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             SchoolData::createDatabase(t.settings, [](SchoolData& s) {
+                                 s.database().exec("INSERT INTO Classes (ClassName) VALUES ('A')");
+                                 s.database().exec("INSERT INTO NoSuchTable VALUES (1)");
+                             }));
+    QVERIFY(!QFile::exists(t.path()));
+    QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList());
+
+    SchoolData::createDatabase(t.settings, [](SchoolData& s) {
+        s.database().exec("INSERT INTO Classes (ClassName) VALUES ('A')");
+    });
+    QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList{"libeay32.dll"});
+    SchoolData school(t.settings);
+    QCOMPARE(school.levels->recordCount(), 1);
+    QCOMPARE(school.profile->recordCount(), 1);
+    // An existing file is never replaced.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, SchoolData::createDatabase(t.settings));
+    QCOMPARE(school.levels->recordCount(), 1);
+}
+
+void tst_Data::leftoverOfACrashedCreationIsIgnoredAndCleaned() {
+    test::TestDatabase t;
+    const QString partial = t.path() + QStringLiteral(".creating");
+    for (const QString& leftover : {partial, partial + QStringLiteral("-journal")}) {
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half");
+    }
+    // Opening looks at the database file only: it is missing.
+    Connection db;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.open(t.path(), t.settings.key));
+    SchoolData school(t.settings);
+    QCOMPARE(school.profile->recordCount(), 1);
+    QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList{"libeay32.dll"});
 }
 
 QTEST_GUILESS_MAIN(tst_Data)

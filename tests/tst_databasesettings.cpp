@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,11 +41,15 @@ private slots:
     void load();
     void iniBesideProgramComesFirst_data();
     void iniBesideProgramComesFirst();
+    void rememberedFileComesBeforeTheIni();
 };
 
 void tst_DatabaseSettings::initTestCase() {
     QVERIFY(dir.isValid());
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("share")).toLocal8Bit());
+    // The user's own settings (a database file chosen at an earlier start) stay in here.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       dir.filePath(QStringLiteral("config")));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("work")));
     QVERIFY(QDir::setCurrent(dir.filePath(QStringLiteral("work"))));
 }
@@ -150,6 +156,23 @@ void tst_DatabaseSettings::iniBesideProgramComesFirst() {
 
     QCOMPARE(DatabaseSettings::chooseIniPath(beside, installed),
              folders.filePath(chosen + QStringLiteral(".ini")));
+}
+
+void tst_DatabaseSettings::rememberedFileComesBeforeTheIni() {
+    const QString iniPath = dir.filePath(QStringLiteral("hirasa.ini"));
+    writeFile(iniPath, "[database]\nfile=from-ini.db\nkey=1234\n");
+    QCOMPARE(DatabaseSettings::load(iniPath).resolvedPath(), expand("<cwd>/from-ini.db", dir));
+
+    DatabaseSettings::rememberFile(QStringLiteral("chosen.db"));
+    const auto forget =
+        qScopeGuard([] { QSettings(QStringLiteral("Hirasa"), QStringLiteral("Hirasa")).clear(); });
+    const DatabaseSettings remembered = DatabaseSettings::load(iniPath);
+    QCOMPARE(remembered.resolvedPath(), expand("<cwd>/chosen.db", dir));
+    QCOMPARE(remembered.key, QStringLiteral("1234"));
+
+    qputenv("HIRASA_DATABASE", "from-environment.db");
+    QCOMPARE(DatabaseSettings::load(iniPath).resolvedPath(),
+             expand("<cwd>/from-environment.db", dir));
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseSettings)

@@ -80,10 +80,12 @@ private slots:
     void sectionNameWidth_data();
     void sectionNameWidth();
     void failurePartWayChangesNothing();
+    void storedValuesAreCheckedBeforeAnythingChanges_data();
+    void storedValuesAreCheckedBeforeAnythingChanges();
 };
 
 void tst_ExamTableBuilder::rebuild_data() {
-    QTest::addColumn<QStringList>("levels"); // name:sections, "null" for an empty count
+    QTest::addColumn<QStringList>("levels"); // name:sections
     QTest::addColumn<QStringList>("timetable");
     QTest::addColumn<QStringList>("exams");
     QTest::addColumn<QStringList>("rooms");
@@ -96,12 +98,6 @@ void tst_ExamTableBuilder::rebuild_data() {
         << QStringList{"A:1"} << QStringList{"A"} << QStringList{"A"} << QStringList{"A"};
     QTest::newRow("three sections, two timetable rows")
         << QStringList{"B:3"} << QStringList{"B", "B"} << b3 + b3 << b3;
-    QTest::newRow("zero sections")
-        << QStringList{"C:0"} << QStringList{"C"} << QStringList{} << QStringList{};
-    QTest::newRow("negative sections")
-        << QStringList{"C:-2"} << QStringList{"C"} << QStringList{} << QStringList{};
-    QTest::newRow("empty section count")
-        << QStringList{"C:null"} << QStringList{"C"} << QStringList{} << QStringList{};
     QTest::newRow("level missing from Classes counts as one section")
         << QStringList{} << QStringList{"D"} << QStringList{"D"} << QStringList{"D"};
     QTest::newRow("duplicate level name: the first row decides")
@@ -126,9 +122,7 @@ void tst_ExamTableBuilder::rebuild() {
 
     School school;
     for (const QString& l : levels) {
-        const QString count = l.section(u':', 1);
-        school.level(l.section(u':', 0, 0),
-                     count == u"null" ? QVariant() : QVariant(count.toInt()));
+        school.level(l.section(u':', 0, 0), l.section(u':', 1).toInt());
     }
     for (const QString& t : timetable)
         school.timetableRow(t);
@@ -245,6 +239,72 @@ void tst_ExamTableBuilder::failurePartWayChangesNothing() {
     }
     QCOMPARE(school.everything(), before);
     QCOMPARE(school.ui.messages.size(), 1); // only the first, successful rebuild reported
+}
+
+void tst_ExamTableBuilder::storedValuesAreCheckedBeforeAnythingChanges_data() {
+    QTest::addColumn<QVariant>("sections"); // of level "Z"
+    QTest::addColumn<QVariant>("proctors"); // of its timetable row, subject "Physics"
+    QTest::addColumn<QVariant>("date");
+    QTest::addColumn<QString>("refusal"); // a part of the message; empty when accepted
+
+    const QVariant day = QDate(2025, 6, 11);
+    const QString sectionsRange = QStringLiteral("من 1 إلى 99");
+    const QString proctorsRange = QStringLiteral("من 0 إلى 20");
+    const QString notDate = QStringLiteral("ليس تاريخاً صالحاً");
+    QTest::newRow("1 section") << QVariant(1) << QVariant(2) << day << QString();
+    QTest::newRow("99 sections") << QVariant(99) << QVariant(2) << day << QString();
+    QTest::newRow("0 sections") << QVariant(0) << QVariant(2) << day << sectionsRange;
+    QTest::newRow("negative sections") << QVariant(-2) << QVariant(2) << day << sectionsRange;
+    QTest::newRow("empty section count") << QVariant() << QVariant(2) << day << sectionsRange;
+    QTest::newRow("100 sections") << QVariant(100) << QVariant(2) << day << sectionsRange;
+    QTest::newRow("2147483647 sections")
+        << QVariant(2147483647) << QVariant(2) << day << sectionsRange;
+    QTest::newRow("sections as text") << QVariant("three") << QVariant(2) << day << sectionsRange;
+    QTest::newRow("sections as fraction") << QVariant(2.5) << QVariant(2) << day << sectionsRange;
+    QTest::newRow("0 invigilators") << QVariant(2) << QVariant(0) << day << QString();
+    QTest::newRow("20 invigilators") << QVariant(2) << QVariant(20) << day << QString();
+    QTest::newRow("empty invigilators") << QVariant(2) << QVariant() << day << QString();
+    QTest::newRow("21 invigilators") << QVariant(2) << QVariant(21) << day << proctorsRange;
+    QTest::newRow("negative invigilators") << QVariant(2) << QVariant(-1) << day << proctorsRange;
+    QTest::newRow("invigilators as text") << QVariant(2) << QVariant("two") << day << proctorsRange;
+    QTest::newRow("empty date") << QVariant(2) << QVariant(2) << QVariant() << QString();
+    QTest::newRow("empty date text") << QVariant(2) << QVariant(2) << QVariant("") << QString();
+    QTest::newRow("date as words") << QVariant(2) << QVariant(2) << QVariant("soon") << notDate;
+    QTest::newRow("month 13") << QVariant(2) << QVariant(2) << QVariant("2025-13-01") << notDate;
+    QTest::newRow("date as number") << QVariant(2) << QVariant(2) << QVariant(45000) << notDate;
+}
+
+void tst_ExamTableBuilder::storedValuesAreCheckedBeforeAnythingChanges() {
+    QFETCH(QVariant, sections);
+    QFETCH(QVariant, proctors);
+    QFETCH(QVariant, date);
+    QFETCH(QString, refusal);
+
+    School school;
+    school.level(QStringLiteral("A"), 2);
+    school.timetableRow(QStringLiteral("A"));
+    school.rebuild();
+    school.school.database().exec(QStringLiteral("UPDATE Fixed_Room_Mapping SET RoomID = 'R1'"));
+    const QStringList before = school.everything();
+
+    school.level(QStringLiteral("Z"), sections);
+    school.timetableRow(QStringLiteral("Z"), QStringLiteral("Physics"), date, proctors);
+    if (refusal.isEmpty()) {
+        const ExamTableCounts counts = school.rebuild();
+        QCOMPARE(counts.sections, 2 + sections.toInt());
+        return;
+    }
+    try {
+        school.rebuild();
+        QFAIL("the stored value was accepted");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(refusal), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("«Z»")), qPrintable(e.message()));
+        if (refusal != QStringLiteral("من 1 إلى 99"))
+            QVERIFY2(e.message().contains(QStringLiteral("«Physics»")), qPrintable(e.message()));
+    }
+    QCOMPARE(school.everything(), before);
+    QCOMPARE(school.ui.messages.size(), 1); // only the first rebuild reported
 }
 
 QTEST_GUILESS_MAIN(tst_ExamTableBuilder)

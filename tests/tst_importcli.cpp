@@ -87,6 +87,8 @@ void tst_ImportCli::usageErrors_data() {
     QTest::newRow("import of an unknown list") << QStringList{"import", "rooms", "x.csv"};
     QTest::newRow("import with an unknown option")
         << QStringList{"import", "teachers", "x.csv", "--force"};
+    QTest::newRow("import with an option twice")
+        << QStringList{"import", "teachers", "x.csv", "--update", "--update"};
     QTest::newRow("export without --xlsx") << QStringList{"export", "levels", "x.xlsx"};
     QTest::newRow("export of an unknown list") << QStringList{"export", "rooms", "--xlsx", "x"};
 }

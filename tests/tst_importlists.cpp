@@ -219,6 +219,10 @@ void tst_ImportLists::verdicts_data() {
     QTest::newRow("teacher, name too long")
         << T << QVariantList{longText(101), mathematics, QStringLiteral("الأحد")}
         << Verdict::Refused << QStringList{texts::tooLong(name, 100)} << "|رياضيات|الأحد";
+    QTest::newRow("teacher, NUL inside the name")
+        << T
+        << QVariantList{QStringLiteral("سعاد\u0000مرابط"), mathematics, QStringLiteral("الأحد")}
+        << Verdict::Refused << QStringList{texts::controlCharacter(name)} << "|رياضيات|الأحد";
     QTest::newRow("teacher, a day that is no weekday")
         << T << QVariantList{QStringLiteral("عمر"), mathematics, QStringLiteral("Dimanche")}
         << Verdict::Refused << QStringList{texts::notWeekday(QStringLiteral("Dimanche"))}
@@ -241,6 +245,9 @@ void tst_ImportLists::verdicts_data() {
     QTest::newRow("level, too many sections")
         << L << QVariantList{QStringLiteral("الثالثة"), QStringLiteral("100")} << Verdict::Refused
         << QStringList{texts::outOfBounds(sections, 100, 1, 99)} << "الثالثة|";
+    QTest::newRow("level, line break inside the name")
+        << L << QVariantList{QStringLiteral("الثالثة\nأ"), 2.0} << Verdict::Refused
+        << QStringList{texts::controlCharacter(QStringLiteral("القسم"))} << "|2";
     QTest::newRow("level, a fraction")
         << L << QVariantList{QStringLiteral("الثالثة"), 2.5} << Verdict::Refused
         << QStringList{texts::notNumber(sections, QStringLiteral("2.5"))} << "الثالثة|";

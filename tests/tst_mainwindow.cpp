@@ -7,6 +7,7 @@
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
 #include "widgets/DataGrid.h"
+#include "windows/MessageListWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,11 +15,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -136,6 +138,8 @@ private slots:
     void distributionAsksWhenHandChangesExist_data();
     void distributionAsksWhenHandChangesExist();
     void sectionsShownWholeAndWidthsSetByHandKept();
+    void shortagesAreShownTogetherAtTheEnd();
+    void messageListShowsCountAndOrder();
 
 private:
     QTemporaryDir settingsHome;
@@ -524,6 +528,41 @@ void tst_MainWindow::sectionsShownWholeAndWidthsSetByHandKept() {
     MainWindowOnSchool again; // a later run
     QCOMPARE(again.grid()->columnWidth(4), 230);
     QCOMPARE(again.grid()->columnWidth(2), 160); // no rows: the width it is given
+}
+
+void tst_MainWindow::shortagesAreShownTogetherAtTheEnd() {
+    MainWindowOnSchool w;
+    w.fillSmallSchool();
+    // Five invigilators wanted per exam row, four teachers: every exam row falls short.
+    w.school->database().exec(QStringLiteral("UPDATE Papers SET RequiredProctors = 5"));
+    w.child<QToolButton>("distributeButton")->click();
+
+    QVERIFY2(w.interaction.messages.isEmpty(), qPrintable(w.interaction.messages.join('\n')));
+    QCOMPARE(w.interaction.lists.size(), 1);
+    QCOMPARE(w.interaction.listTitles, QStringList{QStringLiteral("نقص في الحراس")});
+    // The distribution's own messages, each exactly, in the order they arose.
+    test::RecordingInteraction direct;
+    FairDistributor(*w.school, direct).distributeFairly();
+    QCOMPARE(direct.messages.size(), 4);
+    QCOMPARE(w.interaction.lists.first(), direct.messages);
+
+    // A run without shortages shows no list.
+    w.school->database().exec(QStringLiteral("UPDATE Papers SET RequiredProctors = 1"));
+    w.child<QToolButton>("distributeButton")->click();
+    QCOMPARE(w.interaction.lists.size(), 1);
+}
+
+void tst_MainWindow::messageListShowsCountAndOrder() {
+    const QStringList messages{QStringLiteral("أولى"), QStringLiteral("ثانية"),
+                               QStringLiteral("ثالثة")};
+    MessageListWindow list(QStringLiteral("نقص في الحراس"), messages);
+    QCOMPARE(list.windowTitle(), QStringLiteral("نقص في الحراس"));
+    QCOMPARE(list.findChild<QLabel*>(QStringLiteral("messageCount"))->text(),
+             QStringLiteral("عدد الرسائل: 3"));
+    auto* shown = list.findChild<QListWidget*>(QStringLiteral("messageList"));
+    QCOMPARE(shown->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(shown->item(i)->text(), messages[i]);
 }
 
 QTEST_MAIN(tst_MainWindow)

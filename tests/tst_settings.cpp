@@ -1,4 +1,5 @@
 #include "data/Connection.h"
+#include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
 #include "data/SchoolData.h"
@@ -6,8 +7,8 @@
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
 #include "widgets/BoundLabel.h"
-#include "windows/DatabaseBackup.h"
 #include "windows/RegionGuideWindow.h"
+#include "windows/RestoreCopyWindow.h"
 #include "windows/SettingsWindow.h"
 #include "windows/TabPager.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -30,6 +32,8 @@ const QString subjectsQuestion = QStringLiteral("سيتم تفريغ جدول ا
 const QString levelsQuestion = QStringLiteral("هل تريد مسح جدول الاقسام ايضا");
 const QString cancelled = QStringLiteral("تم الغاء عملية الحذف");
 const QString backupMessage = QStringLiteral("تم حفظ نسخة من قاعدة البيانات قبل التفريغ في:\n%1");
+const QString nothingToRemove =
+    QStringLiteral("لا توجد بيانات لتفريغها: لم يُحذف شيء ولم تُحفظ نسخة.");
 
 // Two levels with a timetable, exam rows, rooms, three teachers and two assignments.
 const char* sampleSchool = R"(
@@ -125,7 +129,10 @@ private slots:
     void clearing();
     void failedClearingChangesNothing_data();
     void failedClearingChangesNothing();
-    void backupKeepsTheNewestCopies();
+    void clearingWithNothingToRemoveSaysSo_data();
+    void clearingWithNothingToRemoveSaysSo();
+    void restoreWindowListsAndRestoresCopies_data();
+    void restoreWindowListsAndRestoresCopies();
 
     void guideOpensOnLanguagePageAtStepOne();
     void guideStepShowsItsPictureAndCaptions_data();
@@ -160,12 +167,12 @@ void tst_Settings::layoutAndTexts() {
     QCOMPARE(save->size(), QSize(289, 62));
 
     // The maintenance column, from the top, at the left edge.
-    const QStringList column{QStringLiteral("clearPeriodButton"),
-                             QStringLiteral("clearTeachersButton"),
-                             QStringLiteral("regionGuideButton")};
-    const QStringList captions{QStringLiteral("تفريغ المواد المحجوزة"),
-                               QStringLiteral("تفريغ جدول الأساتذة"),
-                               QStringLiteral("حل مشكل اللغة")};
+    const QStringList column{
+        QStringLiteral("clearPeriodButton"), QStringLiteral("clearTeachersButton"),
+        QStringLiteral("restoreCopyButton"), QStringLiteral("regionGuideButton")};
+    const QStringList captions{
+        QStringLiteral("تفريغ المواد المحجوزة"), QStringLiteral("تفريغ جدول الأساتذة"),
+        QStringLiteral("استرجاع نسخة احتياطية"), QStringLiteral("حل مشكل اللغة")};
     int top = -1;
     for (int i = 0; i < column.size(); ++i) {
         auto* button = child<QAbstractButton>(form, column[i]);
@@ -175,6 +182,13 @@ void tst_Settings::layoutAndTexts() {
         QVERIFY(button->geometry().right() < save->x());
         top = button->y();
     }
+
+    // The database file's full path, as text that can be selected, below everything.
+    auto* path = child<QLineEdit>(form, QStringLiteral("databasePathLabel"));
+    QCOMPARE(path->text(), QDir::toNativeSeparators(fixture.db.path()));
+    QVERIFY(path->isReadOnly());
+    QVERIFY(path->y() > top + 60 && path->y() > save->geometry().bottom());
+    QVERIFY(path->geometry().bottom() <= form.height());
 }
 
 void tst_Settings::saveStoresTheOneProfileRow_data() {
@@ -448,17 +462,72 @@ void tst_Settings::failedClearingChangesNothing() {
     QCOMPARE(fixture.school.assignments->recordCount(), 2);
 }
 
-void tst_Settings::backupKeepsTheNewestCopies() {
-    School fixture(false);
-    QStringList made;
-    for (int i = 0; i < backup::keptCopies + 2; ++i)
-        made << backup::keepCopy(fixture.school.database());
+void tst_Settings::clearingWithNothingToRemoveSaysSo_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("teachers") << "clearTeachersButton";
+    QTest::newRow("subjects") << "clearPeriodButton";
+}
 
-    const QDir backups(backup::folderFor(fixture.db.path()));
-    QStringList kept;
-    for (const QString& name : backups.entryList(QDir::Files, QDir::Name))
-        kept << backups.filePath(name);
-    QCOMPARE(kept, made.mid(2));
+void tst_Settings::clearingWithNothingToRemoveSaysSo() {
+    QFETCH(QString, button);
+    School fixture(false);
+    fixture.ui.answers << true << true;
+    SettingsWindow form(fixture.school, fixture.ui);
+    click(form, button);
+
+    QCOMPARE(fixture.ui.questions, QStringList());
+    QCOMPARE(fixture.ui.messages, QStringList{nothingToRemove});
+    QVERIFY(!QDir(backup::folderFor(fixture.db.path())).exists());
+}
+
+void tst_Settings::restoreWindowListsAndRestoresCopies_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void tst_Settings::restoreWindowListsAndRestoresCopies() {
+    QFETCH(bool, answer);
+    School fixture;
+    const QString full = tableCounts(fixture.school.database());
+    fixture.ui.answers << true;
+    SettingsWindow settings(fixture.school, fixture.ui);
+    click(settings, QStringLiteral("clearTeachersButton"));
+    const QString cleared = tableCounts(fixture.school.database());
+    fixture.ui.messages.clear();
+    fixture.ui.questions.clear();
+
+    RestoreCopyWindow form(fixture.school, fixture.ui, &settings);
+    auto* list = child<QTableWidget>(form, QStringLiteral("copiesList"));
+    QCOMPARE(list->rowCount(), 1);
+    QStringList shown;
+    for (int column = 1; column <= 4; ++column)
+        shown << list->item(0, column)->text();
+    QCOMPARE(shown, (QStringList{"2", "2", "3", "2"})); // levels, exam rows, teachers, duties
+    QCOMPARE(list->currentRow(), 0);
+
+    fixture.ui.answers << answer;
+    child<QAbstractButton>(form, QStringLiteral("restoreButton"))->click();
+    QCOMPARE(fixture.ui.questions.size(), 1);
+    QVERIFY2(fixture.ui.questions.first().contains(list->item(0, 0)->text()),
+             qPrintable(fixture.ui.questions.first()));
+    if (!answer) {
+        QCOMPARE(tableCounts(fixture.school.database()), cleared);
+        QVERIFY(fixture.ui.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(tableCounts(fixture.school.database()), full);
+    // The program goes on with the restored data.
+    QCOMPARE(fixture.school.teachers->recordCount(), 3);
+    QCOMPARE(fixture.school.assignments->recordCount(), 2);
+    QCOMPARE(fixture.ui.messages.size(), 1);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    // The data before the restore was kept too.
+    const QList<backup::Copy> copies = backup::listCopies(fixture.school.database());
+    QCOMPARE(copies.size(), 2);
+    QCOMPARE(copies.first().contents, (backup::Contents{2, 2, 0, 0}));
+    QVERIFY2(fixture.ui.messages.first().contains(QDir::toNativeSeparators(copies.first().path)),
+             qPrintable(fixture.ui.messages.first()));
 }
 
 void tst_Settings::guideOpensOnLanguagePageAtStepOne() {

@@ -6,8 +6,12 @@
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -50,7 +54,11 @@ struct RepairClick {
 class tst_Startup : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+    void initTestCase() {
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        // The choice of a database file is remembered in the user's settings: keep it here.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_userSettings.path());
+    }
 
     void firstRunOpensMainWindowOnNewDatabase();
     void missingOptionFieldsStartRepairWindowOnly();
@@ -58,6 +66,13 @@ private slots:
     void failedRepairChangesNothing();
     void unreadableFileEndsStartUp_data();
     void unreadableFileEndsStartUp();
+    void missingDatabaseIsAQuestion_data();
+    void missingDatabaseIsAQuestion();
+    void existingDatabaseAsksNothing();
+    void missingDatabaseQuestionTexts();
+
+private:
+    QTemporaryDir m_userSettings;
 };
 
 void tst_Startup::firstRunOpensMainWindowOnNewDatabase() {
@@ -149,6 +164,107 @@ void tst_Startup::unreadableFileEndsStartUp() {
         file.write(content);
     }
     QVERIFY_THROWS_EXCEPTION(DatabaseError, startProgram(db.settings));
+}
+
+void tst_Startup::missingDatabaseIsAQuestion_data() {
+    using Choice = MissingDatabaseAnswer::Choice;
+    QTest::addColumn<QList<int>>("choices");    // Choice values, one per question asked
+    QTest::addColumn<QString>("chosenContent"); // "database", "garbage" or "" (nothing chosen)
+    QTest::addColumn<QString>("startsOn");      // "missing", "chosen" or "" (quit)
+
+    QTest::newRow("quit") << QList<int>{int(Choice::Quit)} << ""
+                          << "";
+    QTest::newRow("create a new one here") << QList<int>{int(Choice::CreateNew)} << ""
+                                           << "missing";
+    QTest::newRow("choose an existing database")
+        << QList<int>{int(Choice::OpenExisting)} << "database"
+        << "chosen";
+    QTest::newRow("choose a file that is no database, then quit")
+        << QList<int>{int(Choice::OpenExisting), int(Choice::Quit)} << "garbage"
+        << "";
+}
+
+void tst_Startup::missingDatabaseIsAQuestion() {
+    QFETCH(QList<int>, choices);
+    QFETCH(QString, chosenContent);
+    QFETCH(QString, startsOn);
+
+    QSettings(QStringLiteral("Hirasa"), QStringLiteral("Hirasa")).clear();
+    test::TestDatabase db;
+    test::TestDatabase other;
+    const QString chosen = other.dir.filePath(QStringLiteral("school.db"));
+    if (chosenContent == u"database") {
+        DatabaseSettings made = other.settings;
+        made.file = chosen;
+        SchoolData::createDatabase(made);
+    } else if (chosenContent == u"garbage") {
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+
+    QList<int> answers = choices;
+    QStringList asked;
+    test::RecordingInteraction messages;
+    const std::optional<DatabaseSettings> settled = settleDatabaseFile(
+        db.settings,
+        [&](const QString& path) {
+            asked << path;
+            return MissingDatabaseAnswer{MissingDatabaseAnswer::Choice(answers.takeFirst()),
+                                         chosen};
+        },
+        messages);
+
+    QCOMPARE(asked, QStringList(choices.size(), db.path()));
+    const QString remembered = QSettings(QStringLiteral("Hirasa"), QStringLiteral("Hirasa"))
+                                   .value(QStringLiteral("database/file"))
+                                   .toString();
+    if (startsOn.isEmpty()) {
+        QVERIFY(!settled);
+        QVERIFY(!QFile::exists(db.path()));
+        QVERIFY(remembered.isEmpty());
+        QCOMPARE(messages.messages.size(), chosenContent.isEmpty() ? 0 : 1);
+        return;
+    }
+    QVERIFY(settled);
+    if (startsOn == u"missing") {
+        QCOMPARE(settled->resolvedPath(), db.path());
+        QVERIFY(QFile::exists(db.path()));
+        QCOMPARE(messages.messages,
+                 QStringList{QStringLiteral("تم إنشاء قاعدة بيانات جديدة فارغة في الملف:\n%1")
+                                 .arg(QDir::toNativeSeparators(db.path()))});
+        QVERIFY(remembered.isEmpty());
+    } else {
+        QCOMPARE(settled->resolvedPath(), chosen);
+        QVERIFY(!QFile::exists(db.path()));
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(remembered, chosen);
+        QCOMPARE(DatabaseSettings::load().file, chosen); // the next start opens it
+    }
+    QVERIFY(!startProgram(*settled).isFallback());
+}
+
+void tst_Startup::existingDatabaseAsksNothing() {
+    test::TestDatabase db;
+    SchoolData::createDatabase(db.settings);
+    test::RecordingInteraction messages;
+    const std::optional<DatabaseSettings> settled = settleDatabaseFile(
+        db.settings,
+        [](const QString&) -> MissingDatabaseAnswer { qFatal("asked about an existing database"); },
+        messages);
+    QVERIFY(settled);
+    QCOMPARE(settled->resolvedPath(), db.path());
+    QVERIFY(messages.messages.isEmpty());
+}
+
+void tst_Startup::missingDatabaseQuestionTexts() {
+    const QString path = QStringLiteral("/home/teacher/libeay32.dll");
+    MissingDatabaseQuestion question(path);
+    QVERIFY(question.text().contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(question.createButton()->text(), QStringLiteral("إنشاء قاعدة بيانات جديدة"));
+    QCOMPARE(question.chooseButton()->text(), QStringLiteral("اختيار ملف موجود..."));
+    QCOMPARE(question.quitButton()->text(), QStringLiteral("خروج"));
+    QCOMPARE(question.escapeButton(), question.quitButton());
 }
 
 QTEST_MAIN(tst_Startup)

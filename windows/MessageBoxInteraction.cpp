@@ -1,5 +1,6 @@
 #include "windows/MessageBoxInteraction.h"
 
+#include "windows/MessageListWindow.h"
 #include "windows/ProgramName.h"
 
 #include <QAbstractButton>
@@ -35,6 +36,11 @@ MessageBoxInteraction::~MessageBoxInteraction() {
 void MessageBoxInteraction::inform(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, programName(), text, QMessageBox::Ok, m_parent);
     showRightToLeft(box);
+}
+
+void MessageBoxInteraction::informList(const QString& title, const QStringList& texts) {
+    MessageListWindow list(title, texts, m_parent);
+    list.exec();
 }
 
 bool MessageBoxInteraction::confirm(const QString& title, const QString& text) {

@@ -7,10 +7,10 @@ namespace hirasa {
 class Interaction;
 class SchoolData;
 
-// The two maintenance actions that empty tables for a new examination period. Each asks first;
-// on Yes it keeps a copy of the database file, empties its tables in one transaction (all or
-// nothing, the question in between included), re-reads the datasets that show them and says
-// where the copy is.
+// The settings window's side of the two maintenance actions that empty tables for a new
+// examination period (clearing::): an action that would remove nothing says so; otherwise it asks
+// first and, on Yes, the action keeps a copy of the database file, empties its tables in one
+// transaction (the levels question in between included) and this says where the copy is.
 class PeriodClearing {
 public:
     PeriodClearing(SchoolData& school, Interaction& interaction);
@@ -22,8 +22,7 @@ public:
 
 private:
     bool confirm(const QString& question);
-    QString keepCopy();
-    void execute(const char* statement);
+    void reportCopy(const QString& copy);
 
     SchoolData& m_school;
     Interaction& m_interaction;

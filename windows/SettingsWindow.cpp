@@ -7,10 +7,13 @@
 #include "widgets/Fonts.h"
 #include "windows/FormStyle.h"
 #include "windows/RegionGuideWindow.h"
+#include "windows/RestoreCopyWindow.h"
 #include "windows/SettingsPictures.h"
 
 #include <QBoxLayout>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace hirasa {
@@ -83,13 +86,16 @@ SettingsWindow::SettingsWindow(SchoolData& school, Interaction& interaction, QWi
 
     // The maintenance column, at the left edge.
     auto* maintenance = new QVBoxLayout;
-    maintenance->setSpacing(12);
+    maintenance->setSpacing(8);
     QToolButton* clearSubjects = maintenanceButton(this, QStringLiteral("clearPeriodButton"),
                                                    QStringLiteral("تفريغ المواد المحجوزة"),
                                                    QStringLiteral("waste-bin"), Qt::red);
     QToolButton* clearTeachers = maintenanceButton(this, QStringLiteral("clearTeachersButton"),
                                                    QStringLiteral("تفريغ جدول الأساتذة"),
                                                    QStringLiteral("waste-bin"), Qt::red);
+    QToolButton* restore = maintenanceButton(this, QStringLiteral("restoreCopyButton"),
+                                             QStringLiteral("استرجاع نسخة احتياطية"),
+                                             QStringLiteral("restore"), QColor(0x15, 0x65, 0xc0));
     QToolButton* guide = maintenanceButton(this, QStringLiteral("regionGuideButton"),
                                            QStringLiteral("حل مشكل اللغة"),
                                            QStringLiteral("language"), QColor(0x00, 0x80, 0x00));
@@ -97,17 +103,41 @@ SettingsWindow::SettingsWindow(SchoolData& school, Interaction& interaction, QWi
             [this] { m_guard.run([this] { m_clearing.clearSubjects(); }); });
     connect(clearTeachers, &QToolButton::clicked, this,
             [this] { m_guard.run([this] { m_clearing.clearTeachers(); }); });
+    connect(restore, &QToolButton::clicked, this, &SettingsWindow::openRestoreCopy);
     connect(guide, &QToolButton::clicked, this, &SettingsWindow::openRegionGuide);
     maintenance->addWidget(clearSubjects);
     maintenance->addWidget(clearTeachers);
+    maintenance->addWidget(restore);
     maintenance->addWidget(guide);
     maintenance->addStretch();
 
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(12, 10, 12, 8);
-    root->addLayout(profile);
-    root->addStretch();
-    root->addLayout(maintenance);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(profile);
+    columns->addStretch();
+    columns->addLayout(maintenance);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 10, 12, 6);
+    root->setSpacing(4);
+    root->addLayout(columns, 1);
+    root->addLayout(databasePathLine());
+}
+
+// Which file the program works on, as text the user can select and copy.
+QHBoxLayout* SettingsWindow::databasePathLine() {
+    auto* caption = new QLabel(QStringLiteral("ملف قاعدة البيانات:"), this);
+    caption->setFont(fonts::tahoma(14));
+    auto* path = new QLineEdit(QDir::toNativeSeparators(m_school.database().path()), this);
+    path->setObjectName(QStringLiteral("databasePathLabel"));
+    path->setReadOnly(true);
+    path->setFrame(false);
+    path->setFont(fonts::tahoma(14));
+    path->setLayoutDirection(Qt::LeftToRight);
+    path->setCursorPosition(0);
+    path->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    auto* line = new QHBoxLayout;
+    line->addWidget(caption);
+    line->addWidget(path, 1);
+    return line;
 }
 
 BoundEdit* SettingsWindow::newEdit(const QString& objectName, const QString& field, int width) {
@@ -155,6 +185,11 @@ void SettingsWindow::saveProfile() {
     }
     profile.edit();
     profile.post();
+}
+
+void SettingsWindow::openRestoreCopy() {
+    RestoreCopyWindow window(m_school, m_interaction, this);
+    window.exec();
 }
 
 void SettingsWindow::openRegionGuide() {

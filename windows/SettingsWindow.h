@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QList>
 
+class QHBoxLayout;
+
 namespace hirasa {
 
 class BoundCheckBox;
@@ -14,8 +16,9 @@ class Interaction;
 class SchoolData;
 
 // The settings window: the school profile (the one row of the profile table) with Save, the
-// two maintenance actions that empty tables for a new examination period, and the button to
-// the regional settings guide. Closing it by its frame drops the profile edits not saved.
+// two maintenance actions that empty tables for a new examination period, the restoring of a
+// kept copy, the button to the regional settings guide and, at the bottom, the full path of the
+// database file. Closing it by its frame drops the profile edits not saved.
 //
 //     SettingsWindow form(school, interaction, mainWindow);
 //     form.exec();
@@ -28,7 +31,9 @@ public:
 
 private:
     void saveAndClose();    // save the profile and close
+    void openRestoreCopy(); // the list of kept copies, to restore one
     void openRegionGuide(); // the regional settings guide
+    QHBoxLayout* databasePathLine();
     void saveProfile();
     BoundEdit* newEdit(const QString& objectName, const QString& field, int width);
     BoundCheckBox* newCheckBox(const QString& objectName, const QString& field,

@@ -1,0 +1,123 @@
+#include "cli/MaintenanceCommands.h"
+
+#include "cli/CliOptions.h"
+#include "data/DatabaseBackup.h"
+#include "data/SchoolData.h"
+#include "data/TableClearing.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace hirasa::cli {
+
+namespace {
+
+const QString yes = QStringLiteral("--yes");
+
+void requireYes(const CliOptions& options, const QString& action) {
+    if (!options.has(yes))
+        throw UsageError(QStringLiteral("%1 asks nothing: add --yes to go ahead").arg(action));
+}
+
+void reportClearing(CliContext& context, const QString& copy, const QString& cleared) {
+    if (copy.isEmpty()) {
+        context.out << "nothing to clear: no rows to remove, no copy made" << Qt::endl;
+        return;
+    }
+    context.out << "kept a copy in " << QDir::toNativeSeparators(copy) << '\n'
+                << "cleared " << cleared << Qt::endl;
+}
+
+int clear(CliContext& context, const QStringList& arguments) {
+    const CliOptions options = CliOptions::parse(arguments, {}, {yes, QStringLiteral("--levels")});
+    options.requireWords(1, QStringLiteral("clear needs what to clear: teachers or period"));
+    const QString what = options.words.first();
+    const bool levels = options.has(QStringLiteral("--levels"));
+    if (what == u"teachers" && !levels) {
+        requireYes(options, QStringLiteral("clear teachers"));
+        const std::unique_ptr<SchoolData> school = context.openDatabase();
+        reportClearing(context, clearing::clearTeachers(*school),
+                       QStringLiteral("the teachers "
+                                      "and the duties"));
+        return 0;
+    }
+    if (what == u"period") {
+        requireYes(options, QStringLiteral("clear period"));
+        const std::unique_ptr<SchoolData> school = context.openDatabase();
+        const QString copy = clearing::clearPeriod(*school, [levels] { return levels; });
+        reportClearing(context, copy,
+                       levels ? QStringLiteral("the timetable, the exam rows, the room mapping "
+                                               "and the levels")
+                              : QStringLiteral("the timetable, the exam rows and the room "
+                                               "mapping"));
+        return 0;
+    }
+    throw UsageError(QStringLiteral("clear takes teachers, or period [--levels]"));
+}
+
+int listBackups(CliContext& context, const QStringList& arguments) {
+    CliOptions::parse(arguments, {}).requireWords(0, QStringLiteral("backups takes no arguments"));
+    const std::unique_ptr<SchoolData> school = context.openDatabase();
+    const QList<backup::Copy> copies = backup::listCopies(school->database());
+    const QString folder = QDir::toNativeSeparators(backup::folderFor(school->database().path()));
+    if (copies.isEmpty()) {
+        context.out << "no copies in " << folder << Qt::endl;
+        return 0;
+    }
+    context.out << copies.size() << " copies in " << folder << ", newest first:\n";
+    for (const backup::Copy& copy : copies) {
+        context.out << copy.made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << "  ";
+        if (copy.problem.isEmpty())
+            context.out << "levels " << copy.contents.levels << ", exam rows "
+                        << copy.contents.examRows << ", teachers " << copy.contents.teachers
+                        << ", duties " << copy.contents.duties;
+        else
+            context.out << "cannot be read: " << QString(copy.problem).replace(u'\n', u' ');
+        context.out << "  " << QFileInfo(copy.path).fileName() << '\n';
+    }
+    context.out.flush();
+    return 0;
+}
+
+// A copy named as the list shows it, or any path.
+QString copyPath(const QString& databasePath, const QString& given) {
+    const QString inFolder = QDir(backup::folderFor(databasePath)).filePath(given);
+    if (!QFileInfo::exists(given) && !given.contains(u'/') && QFileInfo::exists(inFolder))
+        return inFolder;
+    return QFileInfo(given).absoluteFilePath();
+}
+
+int restore(CliContext& context, const QStringList& arguments) {
+    const CliOptions options = CliOptions::parse(arguments, {}, {yes});
+    options.requireWords(1, QStringLiteral("restore needs the copy to restore"));
+    requireYes(options, QStringLiteral("restore"));
+    const std::unique_ptr<SchoolData> school = context.openDatabase();
+    const QString copy = copyPath(school->database().path(), options.words.first());
+    const QString before = backup::restore(school->database(), copy);
+    context.out << "kept a copy of the data before in " << QDir::toNativeSeparators(before) << '\n'
+                << "restored " << QDir::toNativeSeparators(copy) << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+CliCommand clearCommand() {
+    return {QStringLiteral("clear"), QStringLiteral("clear teachers|period [--levels] --yes"),
+            QStringLiteral("empty the teachers and duties, or the timetable, exam rows and room "
+                           "mapping (with --levels the levels too), after keeping a copy"),
+            clear};
+}
+
+CliCommand backupsCommand() {
+    return {QStringLiteral("backups"), QStringLiteral("backups"),
+            QStringLiteral("list the kept copies, newest first, with what each holds"),
+            listBackups};
+}
+
+CliCommand restoreCommand() {
+    return {QStringLiteral("restore"), QStringLiteral("restore FILE --yes"),
+            QStringLiteral("put a kept copy back, after keeping a copy of the current data"),
+            restore};
+}
+
+} // namespace hirasa::cli

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+
+namespace hirasa::cli {
+
+CliCommand clearCommand();   // clear teachers|period [--levels] --yes: the clearing actions
+CliCommand backupsCommand(); // backups: the kept copies, with what each holds
+CliCommand restoreCommand(); // restore FILE --yes: put a kept copy back
+
+} // namespace hirasa::cli

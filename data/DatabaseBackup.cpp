@@ -1,0 +1,182 @@
+#include "data/DatabaseBackup.h"
+
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/Schema.h"
+#include "data/Statement.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace hirasa::backup {
+
+namespace {
+
+const QString momentFormat = QStringLiteral("yyyyMMdd-HHmmsszzz");
+
+// "<name>-<yyyyMMdd-HHmmsszzz>.<suffix>": copies sort by name in the order they were made.
+struct CopyNaming {
+    QString base;
+    QString suffix; // with its dot, or empty
+
+    explicit CopyNaming(const QString& databasePath) {
+        const QFileInfo database(databasePath);
+        base = database.completeBaseName() + u'-';
+        suffix = database.suffix().isEmpty() ? QString() : u'.' + database.suffix();
+    }
+    QString name(const QDateTime& moment) const {
+        return base + moment.toString(momentFormat) + suffix;
+    }
+    // The moment in a copy's name; invalid for a file that is not one of our copies.
+    QDateTime moment(const QString& fileName) const {
+        if (!fileName.startsWith(base) || !fileName.endsWith(suffix))
+            return {};
+        const QString stamp =
+            fileName.mid(base.size(), fileName.size() - base.size() - suffix.size());
+        return QDateTime::fromString(stamp, momentFormat);
+    }
+};
+
+struct CopyFile {
+    QString path;
+    QDateTime made;
+};
+
+// Our copies of the database at `databasePath`, oldest first. Other files are never touched.
+QList<CopyFile> copyFiles(const QString& databasePath) {
+    const CopyNaming naming(databasePath);
+    const QDir folder(folderFor(databasePath));
+    QList<CopyFile> copies;
+    for (const QString& name :
+         folder.entryList({naming.base + u'*' + naming.suffix}, QDir::Files, QDir::Name)) {
+        const QDateTime made = naming.moment(name);
+        if (made.isValid())
+            copies.append({folder.filePath(name), made});
+    }
+    return copies;
+}
+
+// A fingerprint of every row of every table, so that two files can be compared by what they
+// hold although their encrypted bytes always differ.
+QByteArray contentDigest(Connection& connection) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const TableDef& table : schema::tables()) {
+        hash.addData(table.name.toUtf8());
+        // The table name is one of ours, never user text.
+        Statement rows(connection,
+                       QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table.name));
+        while (rows.next()) {
+            for (int column = 0; column < rows.columnCount(); ++column) {
+                const QVariant value = rows.value(column);
+                hash.addData(QByteArray::number(value.typeId()) + '\x1f' +
+                             value.toString().toUtf8() + '\x1e');
+            }
+            hash.addData(QByteArrayView("\n"));
+        }
+    }
+    return hash.result();
+}
+
+bool holdsSameContent(Connection& connection, const QString& copyPath) {
+    try {
+        Connection copy;
+        connection.openWithSameKey(copy, copyPath);
+        return contentDigest(copy) == contentDigest(connection);
+    } catch (const DatabaseError&) {
+        return false; // a copy that cannot be read holds nothing we could compare
+    }
+}
+
+// A new copy of the open database, unless the newest copy holds the same content already.
+QString copyUnlessKept(Connection& connection) {
+    const QList<CopyFile> copies = copyFiles(connection.path());
+    if (!copies.isEmpty() && holdsSameContent(connection, copies.last().path))
+        return copies.last().path;
+
+    QDir folder(folderFor(connection.path()));
+    if (!folder.mkpath(QStringLiteral(".")))
+        throw DatabaseError(QStringLiteral("تعذر إنشاء مجلد النسخ الاحتياطية: %1")
+                                .arg(QDir::toNativeSeparators(folder.path())));
+    const CopyNaming naming(connection.path());
+    // Two copies within one millisecond take the next free millisecond.
+    QDateTime moment = QDateTime::currentDateTime();
+    QString copy;
+    do {
+        copy = folder.filePath(naming.name(moment));
+        moment = moment.addMSecs(1);
+    } while (QFileInfo::exists(copy));
+    try {
+        connection.backupTo(copy);
+    } catch (...) {
+        QFile::remove(copy); // no half-written file that looks like a copy
+        throw;
+    }
+    return copy;
+}
+
+void removeCopiesLetGo(const QString& databasePath) {
+    const QList<CopyFile> copies = copyFiles(databasePath);
+    const QDateTime youngest = QDateTime::currentDateTime().addDays(-keptDays);
+    for (qsizetype i = 0; i + keptCopies < copies.size(); ++i) {
+        if (copies[i].made < youngest)
+            QFile::remove(copies[i].path);
+    }
+}
+
+} // namespace
+
+QString folderFor(const QString& databasePath) {
+    return QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("backup"));
+}
+
+Contents contentsOf(Connection& connection) {
+    return {schema::rowCount(connection, QStringLiteral("Classes")),
+            schema::rowCount(connection, QStringLiteral("Papers")),
+            schema::rowCount(connection, QStringLiteral("Teachers")),
+            schema::rowCount(connection, QStringLiteral("Schedule"))};
+}
+
+QString keepCopy(Connection& connection) {
+    const QString copy = copyUnlessKept(connection);
+    removeCopiesLetGo(connection.path());
+    return copy;
+}
+
+QList<Copy> listCopies(const Connection& database) {
+    QList<Copy> list;
+    const QList<CopyFile> copies = copyFiles(database.path());
+    for (auto file = copies.crbegin(); file != copies.crend(); ++file) {
+        Copy copy{file->path, file->made, {}, {}};
+        try {
+            Connection connection;
+            database.openWithSameKey(connection, file->path);
+            copy.problem = schema::missingPart(connection);
+            if (copy.problem.isEmpty())
+                copy.contents = contentsOf(connection);
+        } catch (const DatabaseError& e) {
+            copy.problem = e.message();
+        }
+        list.append(copy);
+    }
+    return list;
+}
+
+QString restore(Connection& connection, const QString& copyPath) {
+    {
+        Connection copy;
+        connection.openWithSameKey(copy, copyPath);
+        const QString missing = schema::missingPart(copy);
+        if (!missing.isEmpty())
+            throw DatabaseError(QStringLiteral("لا يمكن استرجاع النسخة:\n%1\n%2")
+                                    .arg(QDir::toNativeSeparators(copyPath), missing));
+    }
+    // The copy to restore is not let go before it is read.
+    const QString before = copyUnlessKept(connection);
+    connection.restoreFrom(copyPath);
+    removeCopiesLetGo(connection.path());
+    return before;
+}
+
+} // namespace hirasa::backup

@@ -1,0 +1,36 @@
+#include "data/StoredValues.h"
+
+#include "data/Values.h"
+
+#include <algorithm>
+
+namespace hirasa::stored {
+
+std::optional<qint64> wholeNumber(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return 0;
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return value.toLongLong();
+    return std::nullopt;
+}
+
+std::optional<QDate> date(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return values::zeroDate();
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString();
+    if (text.isEmpty())
+        return values::zeroDate();
+    const QDate d = values::dateFromStorage(text);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+bool hasControlCharacter(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+} // namespace hirasa::stored
