@@ -13,14 +13,22 @@ std::optional<DatabaseSettings>
 settleDatabaseFile(DatabaseSettings settings,
                    const std::function<MissingDatabaseAnswer(const QString& path)>& ask,
                    Interaction& messages) {
+    const auto createNew = [&] {
+        SchoolData::createDatabase(settings);
+        messages.inform(QStringLiteral("تم إنشاء قاعدة بيانات جديدة فارغة في الملف:\n%1")
+                            .arg(QDir::toNativeSeparators(settings.resolvedPath())));
+        return settings;
+    };
+    // A file in the user's own data folder (the installed program's setting) is where a first
+    // start belongs: it is made without a question, and said once.
+    if (settings.file.contains(QStringLiteral("{data}")) &&
+        !QFileInfo::exists(settings.resolvedPath()))
+        return createNew();
     while (!QFileInfo::exists(settings.resolvedPath())) {
         const MissingDatabaseAnswer answer = ask(settings.resolvedPath());
         switch (answer.choice) {
         case MissingDatabaseAnswer::Choice::CreateNew:
-            SchoolData::createDatabase(settings);
-            messages.inform(QStringLiteral("تم إنشاء قاعدة بيانات جديدة فارغة في الملف:\n%1")
-                                .arg(QDir::toNativeSeparators(settings.resolvedPath())));
-            return settings;
+            return createNew();
         case MissingDatabaseAnswer::Choice::OpenExisting: {
             DatabaseSettings chosen = settings;
             chosen.file = QFileInfo(answer.file).absoluteFilePath();
