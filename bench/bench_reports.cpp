@@ -108,6 +108,7 @@ int main(int argc, char* argv[]) {
     // the limit of boxes, and pages of one box each up to the limit of pages.
     using Limits = PreparedReportLimits;
     PreparedReport dense = general;
+    dense.bands.clear(); // they would account for the first pages only
     const auto items = [](const PreparedPage& p) { return p.texts.size() + p.lines.size(); };
     qsizetype denseItems = 0;
     for (const PreparedPage& p : general.pages)
