@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/OutputTarget.h"
+#include "data/SchoolData.h"
 #include "reports/PagePainter.h"
 #include "reports/PreparedReport.h"
 #include "reports/SaveFile.h"
@@ -112,8 +113,9 @@ void tst_ReportsOutput::plainFilesAreWritten() {
 void tst_ReportsOutput::closedDatabaseIsNoLongerProtected() {
     test::TestDatabase db;
     {
+        SchoolData::createDatabase(db.settings);
         Connection first, second;
-        first.open(db.path(), db.settings.key, Connection::OpenMode::CreateIfMissing);
+        first.open(db.path(), db.settings.key);
         second.open(db.path(), db.settings.key);
         first.close();
         // Still open through the second connection.

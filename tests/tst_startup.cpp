@@ -69,6 +69,7 @@ private slots:
     void missingDatabaseIsAQuestion_data();
     void missingDatabaseIsAQuestion();
     void existingDatabaseAsksNothing();
+    void databaseInUserDataFolderIsMadeWithoutAQuestion();
     void missingDatabaseQuestionTexts();
 
 private:
@@ -255,6 +256,25 @@ void tst_Startup::existingDatabaseAsksNothing() {
     QVERIFY(settled);
     QCOMPARE(settled->resolvedPath(), db.path());
     QVERIFY(messages.messages.isEmpty());
+}
+
+void tst_Startup::databaseInUserDataFolderIsMadeWithoutAQuestion() {
+    test::TestDatabase db;
+    qputenv("XDG_DATA_HOME", db.dir.filePath(QStringLiteral("share")).toLocal8Bit());
+    DatabaseSettings settings = db.settings;
+    settings.file = QStringLiteral("{data}/hirasa.db");
+    test::RecordingInteraction messages;
+    const std::optional<DatabaseSettings> settled = settleDatabaseFile(
+        settings,
+        [](const QString&) -> MissingDatabaseAnswer { qFatal("asked about the user's own file"); },
+        messages);
+    QVERIFY(settled);
+    const QString made = settled->resolvedPath();
+    qunsetenv("XDG_DATA_HOME");
+    QVERIFY2(made.startsWith(db.dir.path()), qPrintable(made));
+    QVERIFY(QFileInfo::exists(made));
+    QCOMPARE(messages.messages.size(), 1); // said once, with the full path
+    QVERIFY(messages.messages[0].contains(QDir::toNativeSeparators(made)));
 }
 
 void tst_Startup::missingDatabaseQuestionTexts() {
