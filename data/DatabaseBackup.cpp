@@ -61,12 +61,18 @@ QList<CopyFile> copyFiles(const QString& databasePath) {
 // A fingerprint of every row of every table, so that two files can be compared by what they
 // hold although their encrypted bytes always differ.
 QByteArray contentDigest(Connection& connection) {
+    QStringList tables;
+    for (const TableDef& table : schema::tables())
+        tables << table.name;
+    // The exam-day history is data of the user's too, in files that have it.
+    if (!schema::existingColumns(connection, QStringLiteral("DutyChanges")).isEmpty())
+        tables << QStringLiteral("DutyChanges");
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const TableDef& table : schema::tables()) {
-        hash.addData(table.name.toUtf8());
+    for (const QString& table : std::as_const(tables)) {
+        hash.addData(table.toUtf8());
         // The table name is one of ours, never user text.
         Statement rows(connection,
-                       QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table.name));
+                       QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
         while (rows.next()) {
             for (int column = 0; column < rows.columnCount(); ++column) {
                 const QVariant value = rows.value(column);
@@ -175,6 +181,7 @@ QString restore(Connection& connection, const QString& copyPath) {
     // The copy to restore is not let go before it is read.
     const QString before = copyUnlessKept(connection);
     connection.restoreFrom(copyPath);
+    schema::ensureDutyChanges(connection); // a copy older than the exam-day history lacks it
     removeCopiesLetGo(connection.path());
     return before;
 }

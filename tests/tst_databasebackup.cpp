@@ -82,6 +82,10 @@ void tst_DatabaseBackup::copyOfSameContentIsNotMadeTwice() {
     const QString second = backup::keepCopy(s.database());
     QVERIFY(second != first);
     QCOMPARE(s.copyNames().size(), 2);
+    // The exam-day history counts as content too.
+    s.database().exec("INSERT INTO DutyChanges VALUES (1, 'swap', '2025-06-10', 1, 1, 'R', 1, 2)");
+    QVERIFY(backup::keepCopy(s.database()) != second);
+    QCOMPARE(s.copyNames().size(), 3);
     // Encrypted with the same password.
     Connection copy;
     QVERIFY_THROWS_EXCEPTION(DatabaseError, copy.open(second, QStringLiteral("0000")));
@@ -156,6 +160,12 @@ void tst_DatabaseBackup::listSaysWhatEachCopyHolds() {
 void tst_DatabaseBackup::restorePutsACopyBackAfterKeepingTheCurrentData() {
     School s;
     const QString full = backup::keepCopy(s.database());
+    {
+        // A copy made before the exam-day history existed.
+        Connection older;
+        older.open(full, s.db.settings.key);
+        older.exec("DROP TABLE DutyChanges");
+    }
     clearing::clearTeachers(s.school);
     QCOMPARE(s.counts(), "2,3,0,0");
     // The repair window holds a connection of its own to the same file all along.
@@ -164,6 +174,7 @@ void tst_DatabaseBackup::restorePutsACopyBackAfterKeepingTheCurrentData() {
 
     const QString before = backup::restore(s.database(), full);
     QCOMPARE(s.counts(), "2,3,4,2");
+    QCOMPARE(test::queryText(s.database(), "SELECT count(*) FROM DutyChanges"), "0");
     QCOMPARE(test::queryText(repairs, School::countsSql), "2,3,4,2");
     s.school.reload();
     QCOMPARE(s.school.teachers->recordCount(), 4);
