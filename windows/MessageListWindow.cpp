@@ -23,7 +23,8 @@ MessageListWindow::MessageListWindow(const QString& title, const QStringList& me
     list->setAlternatingRowColors(true);
     list->setWordWrap(true);
     list->addItems(messages);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("موافق"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@ MissingDatabaseQuestion::MissingDatabaseQuestion(const QString& path, QWidget* p
                       .arg(QDir::toNativeSeparators(path)),
                   QMessageBox::NoButton, parent) {
     setObjectName(QStringLiteral("missingDatabaseQuestion"));
+    setLayoutDirection(Qt::RightToLeft); // read right to left whatever starts the program
     m_create = addButton(QStringLiteral("إنشاء قاعدة بيانات جديدة"), QMessageBox::AcceptRole);
     m_create->setObjectName(QStringLiteral("createButton"));
     m_choose = addButton(QStringLiteral("اختيار ملف موجود..."), QMessageBox::ActionRole);
