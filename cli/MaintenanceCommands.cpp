@@ -64,7 +64,8 @@ int listBackups(CliContext& context, const QStringList& arguments) {
         context.out << "no copies in " << folder << Qt::endl;
         return 0;
     }
-    context.out << copies.size() << " copies in " << folder << ", newest first:\n";
+    context.out << copies.size() << (copies.size() == 1 ? " copy" : " copies") << " in " << folder
+                << ", newest first:\n";
     for (const backup::Copy& copy : copies) {
         context.out << copy.made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << "  ";
         if (copy.problem.isEmpty())
