@@ -21,8 +21,7 @@ settleDatabaseFile(DatabaseSettings settings,
     };
     // A file in the user's own data folder (the installed program's setting) is where a first
     // start belongs: it is made without a question, and said once.
-    if (settings.file.contains(QStringLiteral("{data}")) &&
-        !QFileInfo::exists(settings.resolvedPath()))
+    if (settings.inDataFolder() && !QFileInfo::exists(settings.resolvedPath()))
         return createNew();
     while (!QFileInfo::exists(settings.resolvedPath())) {
         const MissingDatabaseAnswer answer = ask(settings.resolvedPath());

@@ -66,12 +66,15 @@ void DatabaseSettings::rememberFile(const QString& path) {
 }
 
 QString DatabaseSettings::resolvedPath() const {
-    const bool inDataFolder = file.contains(dataPlaceholder);
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(
-        inDataFolder ? QString(file).replace(dataPlaceholder, dataFolder()) : file));
-    if (inDataFolder)
+        inDataFolder() ? QString(file).replace(dataPlaceholder, dataFolder()) : file));
+    if (inDataFolder())
         QDir().mkpath(QFileInfo(path).path());
     return path;
+}
+
+bool DatabaseSettings::inDataFolder() const {
+    return file.contains(dataPlaceholder);
 }
 
 } // namespace hirasa

@@ -24,6 +24,8 @@ struct DatabaseSettings {
     // resolved against the current folder. When the name uses "{data}", the file's folder is
     // created if missing, so a new user's database can be made there.
     QString resolvedPath() const;
+    // Whether the name uses "{data}": the file belongs in the user's own data folder.
+    bool inDataFolder() const;
 
     // Remembers `path` as the user's database file for the next starts.
     static void rememberFile(const QString& path);

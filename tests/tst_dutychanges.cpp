@@ -32,25 +32,25 @@ QString roleNamed(const QString& letter) {
 struct School : test::SmallSchool {
     School(const QStringList& teachers, const QStringList& exams, int reserves,
            const QStringList& schedule) {
-        for (const QString& spec : teachers)
-            teacher(spec.section(u'/', 0, 0),
-                    spec.endsWith(u"/off") ? weekdayName(tuesday) : QStringLiteral("none"));
-        for (const QString& spec : exams) {
-            const QStringList parts = spec.split(u' ');
+        for (const QString& entry : teachers)
+            teacher(entry.section(u'/', 0, 0),
+                    entry.endsWith(u"/off") ? weekdayName(tuesday) : QStringLiteral("none"));
+        for (const QString& entry : exams) {
+            const QStringList parts = entry.split(u' ');
             exam(parts.at(0), tuesday.addDays(parts.value(3, QStringLiteral("0")).toInt()),
                  parts.at(1), parts.value(2, QStringLiteral("1")).toInt());
         }
         setReserves(reserves);
-        for (const QString& spec : schedule) {
-            const Duty d = duty(spec);
+        for (const QString& entry : schedule) {
+            const Duty d = duty(entry);
             give(d.examId, d.teacherId, d.role);
         }
         school.assignments->refresh();
         school.teachers->refresh();
     }
 
-    static Duty duty(const QString& spec) {
-        const QStringList parts = spec.split(u':');
+    static Duty duty(const QString& entry) {
+        const QStringList parts = entry.split(u':');
         return {parts.at(0).toInt(), parts.at(1).toInt(), roleNamed(parts.at(2))};
     }
     // The duties as "exam:teacher:P|R", sorted.
