@@ -6,6 +6,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/setup.sh"
 build="${1:-$here/build}"
 bash "$here/scripts/build.sh" "$build"
+build="$(cd "$build" && pwd)" # cpack below runs inside the folder: a relative name would nest
 rm -f "$build"/hirasa_*.deb
 (cd "$build" && cpack --config CPackConfig.cmake -B "$build")
 ls "$build"/hirasa_*.deb
