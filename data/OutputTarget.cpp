@@ -60,6 +60,19 @@ fs::path landingPlace(const fs::path& p) {
     return resolved(target.is_absolute() ? target : p.parent_path() / target);
 }
 
+// The engine's companion files of a database (its rollback journal, write-ahead log and shared
+// memory index): replacing one while the database is open can corrupt it or lose a transaction.
+bool isCompanionOf(const fs::path& target, const fs::path& landing, const OpenDatabase& open) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        fs::path file = open.file, canonical = open.canonical;
+        file += suffix;
+        canonical += suffix;
+        if (same(target, file) || landing == canonical)
+            return true;
+    }
+    return false;
+}
+
 bool isInside(const fs::path& p, const fs::path& folder) {
     for (fs::path dir = p.parent_path(); !dir.empty(); dir = dir.parent_path()) {
         if (same(dir, folder))
@@ -118,6 +131,8 @@ void checkOutputTarget(const QString& path) {
     for (const OpenDatabase& open : registry()) {
         if (same(target, open.file) || same(target, open.canonical) || landing == open.canonical)
             refuse(path, QStringLiteral("هذا ملف قاعدة البيانات المفتوحة."));
+        if (isCompanionOf(target, landing, open))
+            refuse(path, QStringLiteral("هذا ملف مرافق لقاعدة البيانات المفتوحة يستعمله محركها."));
         if (isInside(landing, open.backupFolder) || isInside(target, open.backupFolder))
             refuse(path, QStringLiteral("هذا داخل مجلد النسخ الاحتياطية لقاعدة البيانات."));
     }

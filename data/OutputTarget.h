@@ -12,8 +12,9 @@ void registerOpenDatabase(const QString& path);
 void unregisterOpenDatabase(const QString& path);
 
 // Throws a DatabaseError naming `path` when an output must not be written there: the path is an
-// open database file (under any name: a symbolic or hard link, another spelling of the folder),
-// lies in the `backup` folder beside one, or is an existing thing that is not a plain file (a
+// open database file (under any name: a symbolic or hard link, another spelling of the folder)
+// or one of the engine's companion files of it (`-journal`, `-wal`, `-shm`), lies in the
+// `backup` folder beside one, or is an existing thing that is not a plain file (a
 // folder, a device, a pipe, a socket). Call it before writing anything.
 void checkOutputTarget(const QString& path);
 

@@ -24,6 +24,8 @@ inline QStringList forbiddenTargetKinds() {
     return {QStringLiteral("the database by another name"),
             QStringLiteral("a symbolic link to the database"),
             QStringLiteral("a hard link to the database"),
+            QStringLiteral("the database's journal"),
+            QStringLiteral("the database's write-ahead log"),
             QStringLiteral("a file in the backup folder"),
             QStringLiteral("a new file in the backup folder"),
             QStringLiteral("a device"),
@@ -42,6 +44,10 @@ inline QString makeForbiddenTarget(const QString& kind, const QString& database)
         dir.mkpath(QStringLiteral("sub"));
         return dir.filePath(QStringLiteral("sub/.././") + db.fileName());
     }
+    if (kind == QLatin1String("the database's journal"))
+        return db.absoluteFilePath() + QStringLiteral("-journal");
+    if (kind == QLatin1String("the database's write-ahead log"))
+        return db.absoluteFilePath() + QStringLiteral("-wal");
     if (kind == QLatin1String("a symbolic link to the database")) {
         const QString link = dir.filePath(QStringLiteral("link.pdf"));
         return QFile::link(database, link) ? link : QString();
