@@ -35,7 +35,8 @@ void printUsage(QTextStream& stream, const QList<CliCommand>& commands) {
         stream << command.summary << '\n';
     }
     stream << "\nWithout --database the database file and its key come from hirasa.ini beside the\n"
-              "program, overridden by HIRASA_DATABASE and HIRASA_DB_KEY.\n";
+              "program, else from /etc/hirasa/hirasa.ini, overridden by HIRASA_DATABASE and\n"
+              "HIRASA_DB_KEY.\n";
 }
 
 } // namespace
