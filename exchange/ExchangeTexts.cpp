@@ -61,6 +61,13 @@ QString unknownSpecialty(const QString& text) {
     return QStringLiteral("التخصص «%1» لا يطابق أي مادة معروفة").arg(text);
 }
 
+// A teachers list brought in before any timetable: no specialty can match yet.
+QString noSubjectsYet(const QString& text) {
+    return QStringLiteral("التخصص «%1» لا يطابق أي مادة: لا توجد مواد بعد، فأدخل جدول "
+                          "الاختبارات أو استورده قبل الأساتذة")
+        .arg(text);
+}
+
 QString notDate(const QString& title, const QString& text) {
     return QStringLiteral("«%1»: «%2» ليس تاريخا").arg(title, text);
 }

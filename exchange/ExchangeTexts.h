@@ -21,6 +21,7 @@ QString tooLong(const QString& title, int maxLength);
 QString controlCharacter(const QString& title);
 QString notWeekday(const QString& text);
 QString unknownSpecialty(const QString& text);
+QString noSubjectsYet(const QString& text);
 QString notDate(const QString& title, const QString& text);
 QString notNumber(const QString& title, const QString& text);
 QString outOfBounds(const QString& title, int value, int minimum, int maximum);

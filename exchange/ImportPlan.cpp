@@ -120,7 +120,9 @@ private:
                 return {QVariant(), texts::controlCharacter(field.title)};
             return {text, QString()};
         case FieldRule::Specialty:
-            return matched(m_stored.specialties, text, texts::unknownSpecialty(text));
+            return matched(m_stored.specialties, text,
+                           m_stored.specialties.isEmpty() ? texts::noSubjectsYet(text)
+                                                          : texts::unknownSpecialty(text));
         case FieldRule::Weekday:
             return matched(m_weekdays, text, texts::notWeekday(text));
         case FieldRule::Date:

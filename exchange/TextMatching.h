@@ -31,6 +31,7 @@ public:
 
     void add(const QString& choice);
     std::optional<QString> match(const QString& text) const;
+    bool isEmpty() const { return m_exact.isEmpty(); }
 
 private:
     QSet<QString> m_exact;

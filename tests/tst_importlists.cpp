@@ -98,6 +98,7 @@ private slots:
     void valuesMatchedToLists();
     void verdicts_data();
     void verdicts();
+    void teachersBeforeAnyTimetable();
     void missingColumnStopsTheImport();
     void presentRowsSkippedOrUpdated_data();
     void presentRowsSkippedOrUpdated();
@@ -341,6 +342,20 @@ void tst_ImportLists::missingColumnStopsTheImport() {
                  {QStringLiteral("عمر"), mathematics, QStringLiteral("الخميس")}}),
         ColumnMatch{0, 1, 2});
     QCOMPARE(runImport(school.db, byHand, PresentRows::Skip).added, 1);
+}
+
+// In a new database no specialty can match: the refusal says to bring the timetable in first.
+void tst_ImportLists::teachersBeforeAnyTimetable() {
+    test::TestDatabase location;
+    Connection db;
+    db.open(location.path(), location.settings.key, Connection::OpenMode::CreateIfMissing);
+    schema::create(db);
+    const ImportPlan plan =
+        planImport(db, ListKind::Teachers,
+                   sheetOf({titlesOf(ListKind::Teachers),
+                            {QStringLiteral("عمر"), mathematics, QStringLiteral("الأحد")}}));
+    QCOMPARE(plan.rows.value(0).verdict, Verdict::Refused);
+    QCOMPARE(plan.rows.value(0).refusals, QStringList{texts::noSubjectsYet(mathematics)});
 }
 
 void tst_ImportLists::presentRowsSkippedOrUpdated_data() {
