@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -16,6 +17,8 @@ struct ShownBox {
     QList<QMessageBox::StandardButton> buttonsRightToLeft;
     bool captionsWhole = true;
     bool pictures = false;
+    int width = 0;
+    bool textInside = false;
 };
 
 // Looks at the message box the next moment shows, then answers it with its first button.
@@ -26,6 +29,12 @@ void lookAtNextBox(ShownBox& seen) {
             return;
         seen.title = box->windowTitle();
         seen.direction = box->layoutDirection();
+        seen.width = box->width();
+        const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        // Inside the box, and as large as its text needs (wrapped or on one line).
+        seen.textInside = text && box->rect().contains(text->geometry()) &&
+                          (text->wordWrap() ? text->height() >= text->heightForWidth(text->width())
+                                            : text->width() >= text->sizeHint().width());
         QList<QAbstractButton*> buttons = box->buttons();
         std::sort(buttons.begin(), buttons.end(), [box](QAbstractButton* a, QAbstractButton* b) {
             return a->mapTo(box, QPoint()).x() > b->mapTo(box, QPoint()).x();
@@ -53,6 +62,7 @@ private slots:
 
     void informSpeaksInTheProgramsName();
     void questionReadsRightToLeft();
+    void longMessageStaysInsideItsBox();
 };
 
 void tst_MessageBoxes::informSpeaksInTheProgramsName() {
@@ -63,6 +73,9 @@ void tst_MessageBoxes::informSpeaksInTheProgramsName() {
     lookAtNextBox(seen);
     messages.inform(QStringLiteral("تم الحفظ"));
     QCOMPARE(seen.title, QStringLiteral("برنامج الحراسة"));
+    // A two-word message still leaves the window manager room for the title.
+    QVERIFY2(seen.width >= 2 * QFontMetrics(QApplication::font()).horizontalAdvance(seen.title),
+             qPrintable(QString::number(seen.width)));
     QCOMPARE(seen.direction, Qt::RightToLeft);
     QVERIFY(seen.captionsWhole);
     QVERIFY(!seen.pictures);
@@ -79,6 +92,15 @@ void tst_MessageBoxes::questionReadsRightToLeft() {
              (QList<QMessageBox::StandardButton>{QMessageBox::Yes, QMessageBox::No}));
     QVERIFY(seen.captionsWhole);
     QVERIFY(!seen.pictures);
+}
+
+void tst_MessageBoxes::longMessageStaysInsideItsBox() {
+    MessageBoxInteraction messages;
+    ShownBox seen;
+    lookAtNextBox(seen);
+    messages.inform(QStringLiteral("التاريخ: «31/02/2025» ليس تاريخاً صالحاً، اكتب التاريخ هكذا: "
+                                   "2026/12/13"));
+    QVERIFY(seen.textInside);
 }
 
 QTEST_MAIN(tst_MessageBoxes)

@@ -5,17 +5,26 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace hirasa {
 
 namespace {
 
+constexpr int minimumWidth = 300; // pixels
+
 // Shows a box read right to left whatever its parent, with its buttons' captions whole: the
 // style's pictures on the buttons push an Arabic caption against the edge, and the shortcut
-// mark of the translated captions ("&نعم") breaks the joined letters apart.
+// mark of the translated captions ("&نعم") breaks the joined letters apart. A short message
+// still gets a box wide enough for the window manager to show its title whole.
 int showRightToLeft(QMessageBox& box) {
     box.setLayoutDirection(Qt::RightToLeft);
+    // A spacer under the contents: a minimum width on the text itself would clip a long text,
+    // since the box sizes the text before it lays itself out.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(minimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     for (QAbstractButton* button : box.buttons()) {
         button->setIcon(QIcon());
         button->setText(button->text().remove(QLatin1Char('&')));
