@@ -1,7 +1,7 @@
-#include "cli/Cli.h"
 #include "data/SchoolData.h"
 #include "data/Values.h"
 #include "scheduling/Weekdays.h"
+#include "support/CliRun.h"
 #include "support/QueryText.h"
 #include "support/TestDatabase.h"
 
@@ -15,21 +15,7 @@ using namespace hirasa;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runTool(const QStringList& arguments) {
-    CliRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = cli::runCli(arguments, out, err);
-    out.flush();
-    err.flush();
-    return run;
-}
+using test::CliRun;
 
 QStringList rows(SchoolData& school, const QString& sql) {
     return test::queryRows(school.database(), sql, u'|');
@@ -138,7 +124,7 @@ void tst_Cli::usageErrors_data() {
 void tst_Cli::usageErrors() {
     QFETCH(QStringList, arguments);
     test::TestDatabase db;
-    const CliRun run = runTool(QStringList{"--database", db.path()} + arguments);
+    const CliRun run = test::runCli(QStringList{"--database", db.path()} + arguments);
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains(u"usage: hirasa-cli"), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
@@ -146,7 +132,7 @@ void tst_Cli::usageErrors() {
 }
 
 void tst_Cli::help() {
-    const CliRun run = runTool({"--help"});
+    const CliRun run = test::runCli({"--help"});
     QCOMPARE(run.status, 0);
     for (const char* command : {"init", "populate", "distribute", "absent", "change", "swap",
                                 "undo", "report", "clear", "backups", "restore"})
@@ -160,7 +146,7 @@ void tst_Cli::initRefusesAnExistingFile() {
     file.write("not ours");
     file.close();
 
-    const CliRun run = runTool({"--database", db.path(), "init", "--demo", "small"});
+    const CliRun run = test::runCli({"--database", db.path(), "init", "--demo", "small"});
     QCOMPARE(run.status, 1);
     QVERIFY(run.err.contains(db.path()));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -177,7 +163,7 @@ void tst_Cli::commandsNeedAnExistingDatabase_data() {
 void tst_Cli::commandsNeedAnExistingDatabase() {
     QFETCH(QString, command);
     test::TestDatabase db;
-    const CliRun run = runTool({"--database", db.path(), command});
+    const CliRun run = test::runCli({"--database", db.path(), command});
     QCOMPARE(run.status, 1);
     QVERIFY(run.err.contains(db.path()));
     QVERIFY(!QFile::exists(db.path()));
@@ -185,7 +171,7 @@ void tst_Cli::commandsNeedAnExistingDatabase() {
 
 void tst_Cli::initCreatesAnEmptyDatabase() {
     test::TestDatabase db;
-    QCOMPARE(runTool({"--database", db.path(), "init"}).status, 0);
+    QCOMPARE(test::runCli({"--database", db.path(), "init"}).status, 0);
     SchoolData school(db.settings);
     QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM Classes")), 0);
     QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM profil")), 1);
@@ -194,7 +180,7 @@ void tst_Cli::initCreatesAnEmptyDatabase() {
 void tst_Cli::demoSchoolFromInitToDistribution() {
     test::TestDatabase db;
     const QStringList database{"--database", db.path()};
-    QCOMPARE(runTool(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
     {
         SchoolData school(db.settings);
         QCOMPARE(count(school, QStringLiteral("SELECT sum(NumberOfSections) FROM Classes")), 12);
@@ -215,14 +201,14 @@ void tst_Cli::demoSchoolFromInitToDistribution() {
                  (QStringList{"0", "1", "2", "3", "4"})); // Sunday to Thursday
     }
 
-    const CliRun populate = runTool(database + QStringList{"populate"});
+    const CliRun populate = test::runCli(database + QStringList{"populate"});
     QCOMPARE(populate.status, 0);
     QCOMPARE(populate.out, QString::asprintf("تم تعبئة جدول الامتحانات بـ %d سجل، وتم تثبيت %d "
                                              "فوجاً في جدول  بانتظار التخصيص اليدوي للحجرات.",
                                              96, 12) +
                                u'\n');
 
-    const CliRun first = runTool(database + QStringList{"distribute", "--seed", "7"});
+    const CliRun first = test::runCli(database + QStringList{"distribute", "--seed", "7"});
     QCOMPARE(first.status, 0);
     QStringList schedule;
     {
@@ -238,7 +224,7 @@ void tst_Cli::demoSchoolFromInitToDistribution() {
                  qPrintable(first.out));
     }
 
-    const CliRun again = runTool(database + QStringList{"distribute", "--seed", "7"});
+    const CliRun again = test::runCli(database + QStringList{"distribute", "--seed", "7"});
     QCOMPARE(again.status, 0);
     QCOMPARE(again.err, first.err);
     SchoolData school(db.settings);
@@ -250,9 +236,9 @@ void tst_Cli::demoSchoolFromInitToDistribution() {
 void tst_Cli::examDayChangesAndTheirUndo() {
     test::TestDatabase db;
     const QStringList database{"--database", db.path()};
-    QCOMPARE(runTool(database + QStringList{"init", "--demo", "small"}).status, 0);
-    QCOMPARE(runTool(database + QStringList{"populate"}).status, 0);
-    QCOMPARE(runTool(database + QStringList{"distribute", "--seed", "7"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"populate"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"distribute", "--seed", "7"}).status, 0);
     const QString schedule = QStringLiteral("SELECT ExamID, TeacherID, Role FROM Schedule "
                                             "ORDER BY ExamID, TeacherID, Role");
     QStringList distributed;
@@ -269,7 +255,7 @@ void tst_Cli::examDayChangesAndTheirUndo() {
                       .split(u'|');
     }
     const CliRun absent =
-        runTool(database + QStringList{"absent", "--teacher", absence[0], "--date", absence[1]});
+        test::runCli(database + QStringList{"absent", "--teacher", absence[0], "--date", absence[1]});
     QCOMPARE(absent.status, 0);
     QVERIFY2(absent.out.startsWith(u"absence cover"), qPrintable(absent.out));
     QStringList change; // a primary duty, and a free teacher of the exam's subject
@@ -296,11 +282,11 @@ void tst_Cli::examDayChangesAndTheirUndo() {
     const QStringList changeArguments =
         database +
         QStringList{"change", "--exam", change[0], "--teacher", change[1], "--to", change[2]};
-    const CliRun refused = runTool(changeArguments);
+    const CliRun refused = test::runCli(changeArguments);
     QCOMPARE(refused.status, 1);
     QVERIFY2(refused.out.startsWith(u"nothing changed"), qPrintable(refused.out));
     QVERIFY2(refused.err.contains(u"-> no"), qPrintable(refused.err));
-    const CliRun forced = runTool(changeArguments + QStringList{"--force"});
+    const CliRun forced = test::runCli(changeArguments + QStringList{"--force"});
     QCOMPARE(forced.status, 0);
     QVERIFY2(forced.out.contains(change[1] + QStringLiteral(" -> ") + change[2]),
              qPrintable(forced.out));
@@ -318,7 +304,7 @@ void tst_Cli::examDayChangesAndTheirUndo() {
                    .first()
                    .split(u'|');
     }
-    const CliRun swapped = runTool(database + QStringList{"swap", "--exam", swap[0], "--teacher",
+    const CliRun swapped = test::runCli(database + QStringList{"swap", "--exam", swap[0], "--teacher",
                                                           swap[1], "--with-exam", swap[2],
                                                           "--with-teacher", swap[3], "--force"});
     QVERIFY2(swapped.status == 0, qPrintable(swapped.err));
@@ -326,8 +312,8 @@ void tst_Cli::examDayChangesAndTheirUndo() {
              qPrintable(swapped.out));
 
     for (int undo = 0; undo < 3; ++undo)
-        QCOMPARE(runTool(database + QStringList{"undo"}).status, 0);
-    const CliRun nothingLeft = runTool(database + QStringList{"undo"});
+        QCOMPARE(test::runCli(database + QStringList{"undo"}).status, 0);
+    const CliRun nothingLeft = test::runCli(database + QStringList{"undo"});
     QCOMPARE(nothingLeft.status, 1);
     SchoolData school(db.settings);
     QCOMPARE(rows(school, schedule), distributed);
@@ -335,14 +321,14 @@ void tst_Cli::examDayChangesAndTheirUndo() {
 }
 
 void tst_Cli::emptyDatabaseNameIsAUsageError() {
-    const CliRun run = runTool({"--database", "", "init"});
+    const CliRun run = test::runCli({"--database", "", "init"});
     QCOMPARE(run.status, 2);
     QVERIFY2(run.err.contains(u"--database needs a file name"), qPrintable(run.err));
 }
 
 void tst_Cli::initSaysWhereTheDatabaseIs() {
     test::TestDatabase db;
-    const CliRun run = runTool({"--database", db.path(), "init"});
+    const CliRun run = test::runCli({"--database", db.path(), "init"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("created %1\n").arg(db.path()));
 }
@@ -350,7 +336,7 @@ void tst_Cli::initSaysWhereTheDatabaseIs() {
 void tst_Cli::populateRefusesOutOfRangeValues() {
     test::TestDatabase db;
     const QStringList database{"--database", db.path()};
-    QCOMPARE(runTool(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
     QStringList before;
     {
         SchoolData school(db.settings);
@@ -358,7 +344,7 @@ void tst_Cli::populateRefusesOutOfRangeValues() {
             QStringLiteral("UPDATE Classes SET NumberOfSections = 2147483647 WHERE ClassID = 1"));
         before = rows(school, QStringLiteral("SELECT * FROM Papers ORDER BY ExamID"));
     }
-    const CliRun run = runTool(database + QStringList{"populate"});
+    const CliRun run = test::runCli(database + QStringList{"populate"});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(u"2147483647") && run.err.contains(u"1 إلى 99"), qPrintable(run.err));
     SchoolData school(db.settings);
@@ -371,20 +357,20 @@ void tst_Cli::populateRefusesOutOfRangeValues() {
 void tst_Cli::clearBackupsAndRestore() {
     test::TestDatabase db;
     const QStringList database{"--database", db.path()};
-    QCOMPARE(runTool(database + QStringList{"init", "--demo", "small"}).status, 0);
-    const CliRun none = runTool(database + QStringList{"backups"});
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
+    const CliRun none = test::runCli(database + QStringList{"backups"});
     QCOMPARE(none.status, 0);
     QVERIFY2(none.out.startsWith(u"no copies"), qPrintable(none.out));
 
-    const CliRun cleared = runTool(database + QStringList{"clear", "teachers", "--yes"});
+    const CliRun cleared = test::runCli(database + QStringList{"clear", "teachers", "--yes"});
     QCOMPARE(cleared.status, 0);
     QVERIFY2(cleared.out.contains(u"kept a copy in ") &&
                  cleared.out.contains(u"cleared the teachers"),
              qPrintable(cleared.out));
-    const CliRun again = runTool(database + QStringList{"clear", "teachers", "--yes"});
+    const CliRun again = test::runCli(database + QStringList{"clear", "teachers", "--yes"});
     QCOMPARE(again.status, 0);
     QVERIFY2(again.out.startsWith(u"nothing to clear"), qPrintable(again.out));
-    QCOMPARE(runTool(database + QStringList{"clear", "period", "--levels", "--yes"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"clear", "period", "--levels", "--yes"}).status, 0);
     {
         SchoolData school(db.settings);
         QCOMPARE(rows(school, QStringLiteral("SELECT (SELECT count(*) FROM Classes) + (SELECT "
@@ -393,7 +379,7 @@ void tst_Cli::clearBackupsAndRestore() {
                  QStringList{"0"});
     }
 
-    const CliRun listed = runTool(database + QStringList{"backups"});
+    const CliRun listed = test::runCli(database + QStringList{"backups"});
     QCOMPARE(listed.status, 0);
     const QStringList lines = listed.out.trimmed().split(u'\n');
     QCOMPARE(lines.size(), 3);
@@ -401,21 +387,21 @@ void tst_Cli::clearBackupsAndRestore() {
     QVERIFY2(lines[2].contains(u"teachers 30"), qPrintable(listed.out));
     const QString withTeachers = lines[2].section(u' ', -1);
 
-    const CliRun restored = runTool(database + QStringList{"restore", withTeachers, "--yes"});
+    const CliRun restored = test::runCli(database + QStringList{"restore", withTeachers, "--yes"});
     QCOMPARE(restored.status, 0);
     QVERIFY2(restored.out.contains(u"restored "), qPrintable(restored.out));
     SchoolData school(db.settings);
     QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM Teachers")), 30);
     QCOMPARE(count(school, QStringLiteral("SELECT sum(NumberOfSections) FROM Classes")), 12);
     // The emptied state before the restore is one of the copies now.
-    QCOMPARE(runTool(database + QStringList{"backups"}).out.trimmed().split(u'\n').size(), 4);
+    QCOMPARE(test::runCli(database + QStringList{"backups"}).out.trimmed().split(u'\n').size(), 4);
 }
 
 void tst_Cli::restoreOfAMissingCopyFails() {
     test::TestDatabase db;
     const QStringList database{"--database", db.path()};
-    QCOMPARE(runTool(database + QStringList{"init"}).status, 0);
-    const CliRun run = runTool(database + QStringList{"restore", "nowhere.db", "--yes"});
+    QCOMPARE(test::runCli(database + QStringList{"init"}).status, 0);
+    const CliRun run = test::runCli(database + QStringList{"restore", "nowhere.db", "--yes"});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(u"nowhere.db"), qPrintable(run.err));
 }
@@ -452,7 +438,7 @@ void tst_Cli::killedInitLeavesNoFileOrAComplete() {
         if (!QFile::exists(db.path())) {
             ++absent;
             // A new init cleans what the stopped one left and succeeds.
-            QCOMPARE(runTool({"--database", db.path(), "init"}).status, 0);
+            QCOMPARE(test::runCli({"--database", db.path(), "init"}).status, 0);
             QCOMPARE(QDir(db.dir.path()).entryList(QDir::Files), QStringList{"libeay32.dll"});
             continue;
         }

@@ -1,6 +1,6 @@
-#include "cli/Cli.h"
 #include "data/Connection.h"
 #include "exchange/ExchangeTexts.h"
+#include "support/CliRun.h"
 #include "support/ListFiles.h"
 #include "support/QueryText.h"
 #include "support/TestDatabase.h"
@@ -11,11 +11,7 @@ using namespace hirasa;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using test::CliRun;
 
 // The command-line tool on a database of the test's own, with one level and its timetable.
 struct CliSchool {
@@ -35,13 +31,7 @@ struct CliSchool {
     }
 
     CliRun run(const QStringList& arguments) {
-        CliRun result;
-        QTextStream out(&result.out);
-        QTextStream err(&result.err);
-        result.status = cli::runCli(QStringList{"--database", db.path()} + arguments, out, err);
-        out.flush();
-        err.flush();
-        return result;
+        return test::runCli(QStringList{"--database", db.path()} + arguments);
     }
 
     QString sql(const QString& statements) {

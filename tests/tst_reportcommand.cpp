@@ -1,5 +1,5 @@
-#include "cli/Cli.h"
 #include "data/SchoolData.h"
+#include "support/CliRun.h"
 #include "support/OutputTargets.h"
 #include "support/TestDatabase.h"
 
@@ -17,23 +17,7 @@ private slots:
     void usageErrors();
     void neverWritesOverTheDatabaseOrNonFiles_data();
     void neverWritesOverTheDatabaseOrNonFiles();
-
-private:
-    struct Run {
-        int status = 0;
-        QString out;
-        QString err;
-    };
-    static Run runTool(const QStringList& arguments);
 };
-
-tst_ReportCommand::Run tst_ReportCommand::runTool(const QStringList& arguments) {
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = cli::runCli(arguments, out, err);
-    return run;
-}
 
 void tst_ReportCommand::writesTheFile_data() {
     QTest::addColumn<QString>("report");
@@ -58,7 +42,7 @@ void tst_ReportCommand::writesTheFile() {
     test::TestDatabase db;
     { SchoolData create(db.settings); } // an empty school: one blank page
     const QString file = db.dir.filePath(QStringLiteral("out"));
-    const Run run = runTool({"--database", db.path(), "report", report, format, file});
+    const test::CliRun run = test::runCli({"--database", db.path(), "report", report, format, file});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QVERIFY(run.out.contains(QStringLiteral("(1 pages)")));
     QFile written(file);
@@ -77,7 +61,7 @@ void tst_ReportCommand::usageErrors_data() {
 void tst_ReportCommand::usageErrors() {
     QFETCH(QStringList, arguments);
     test::TestDatabase db;
-    const Run run = runTool(QStringList{"--database", db.path()} + arguments);
+    const test::CliRun run = test::runCli(QStringList{"--database", db.path()} + arguments);
     QCOMPARE(run.status, 2);
     QVERIFY(run.err.contains(QStringLiteral("usage:")));
     QVERIFY(!QFile::exists(db.dir.filePath(QStringLiteral("x.pdf"))));
@@ -104,7 +88,7 @@ void tst_ReportCommand::neverWritesOverTheDatabaseOrNonFiles() {
     const QByteArray targetBefore = test::fingerprint(target);
     const QByteArray databaseBefore = test::fingerprint(db.path());
 
-    const Run run = runTool({"--database", db.path(), "report", "general", format, target});
+    const test::CliRun run = test::runCli({"--database", db.path(), "report", "general", format, target});
 
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QDir::toNativeSeparators(target)), qPrintable(run.err));
