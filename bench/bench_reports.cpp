@@ -25,7 +25,9 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 using namespace hirasa;
 using namespace hirasa::reports;
@@ -138,8 +140,10 @@ int main(int argc, char* argv[]) {
         });
         print(QStringLiteral("preview ") + pages, t, QString());
     }
+#ifdef Q_OS_UNIX // the peak is read where the system keeps it for the process
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory: %ld MB\n", usage.ru_maxrss / 1024);
+#endif
     return 0;
 }
