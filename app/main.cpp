@@ -1,13 +1,42 @@
 #include "app/Startup.h"
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "data/Settings.h"
 #include "widgets/ActionGuard.h"
 #include "windows/Icons.h"
 #include "windows/MessageBoxInteraction.h"
+#include "windows/RestoreCopyWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+namespace {
+
+// Not even the repair window could open the database: says which file and why.
+int reportUnopenable(const hirasa::DatabaseSettings& settings, const std::exception& failure,
+                     hirasa::Interaction& messages) {
+    const QString path = QDir::toNativeSeparators(settings.resolvedPath());
+    const QString reason = hirasa::ActionGuard::describe(failure);
+    messages.inform(
+        reason.contains(path)
+            ? reason
+            : QStringLiteral("تعذر فتح ملف قاعدة البيانات:\n%1\n\n%2").arg(path, reason));
+    return 1;
+}
+
+// Offers the newest readable copy in place of a file that cannot be read; true when it was put
+// back, so that start-up can begin again on it.
+bool putBackNewestCopy(const hirasa::DatabaseSettings& settings, hirasa::Interaction& messages) {
+    bool putBack = false;
+    hirasa::ActionGuard(messages).run([&] {
+        putBack = hirasa::offerNewestCopy(settings.resolvedPath(), settings.key, messages);
+    });
+    return putBack;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -20,29 +49,33 @@ int main(int argc, char* argv[]) {
         QApplication::installTranslator(&qtTexts);
 
     hirasa::DatabaseSettings settings = hirasa::DatabaseSettings::load();
-    try {
-        hirasa::MessageBoxInteraction messages;
-        const std::optional<hirasa::DatabaseSettings> settled =
-            hirasa::settleDatabaseFile(settings, hirasa::MissingDatabaseQuestion::ask, messages);
-        if (!settled)
-            return 0;
-        settings = *settled;
-        hirasa::StartedProgram program = hirasa::startProgram(settings);
-        if (program.isFallback()) {
-            // A repair restarts the program; either way this copy ends with the window.
-            program.repairWindow->exec();
-            return 0;
+    hirasa::MessageBoxInteraction messages;
+    bool copyOffered = false;
+    for (;;) {
+        try {
+            const std::optional<hirasa::DatabaseSettings> settled = hirasa::settleDatabaseFile(
+                settings, hirasa::MissingDatabaseQuestion::ask, messages);
+            if (!settled)
+                return 0;
+            settings = *settled;
+            hirasa::StartedProgram program = hirasa::startProgram(settings);
+            if (program.isFallback()) {
+                // A repair restarts the program; either way this copy ends with the window.
+                program.repairWindow->exec();
+                return 0;
+            }
+            program.mainWindow->show();
+            return app.exec();
+        } catch (const hirasa::DatabaseError& e) {
+            // A file that cannot be read at all (damaged): a kept copy may take its place.
+            if (!copyOffered && hirasa::Connection::isUnreadableFile(e)) {
+                copyOffered = true;
+                if (putBackNewestCopy(settings, messages))
+                    continue;
+            }
+            return reportUnopenable(settings, e, messages);
+        } catch (const std::exception& e) {
+            return reportUnopenable(settings, e, messages);
         }
-        program.mainWindow->show();
-        return app.exec();
-    } catch (const std::exception& e) {
-        // Not even the repair window could open the database: say which file and why, and end.
-        const QString path = QDir::toNativeSeparators(settings.resolvedPath());
-        const QString reason = hirasa::ActionGuard::describe(e);
-        hirasa::MessageBoxInteraction().inform(
-            reason.contains(path)
-                ? reason
-                : QStringLiteral("تعذر فتح ملف قاعدة البيانات:\n%1\n\n%2").arg(path, reason));
-        return 1;
     }
 }

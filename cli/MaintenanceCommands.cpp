@@ -1,7 +1,9 @@
 #include "cli/MaintenanceCommands.h"
 
 #include "cli/CliOptions.h"
+#include "data/Connection.h"
 #include "data/DatabaseBackup.h"
+#include "data/DatabaseError.h"
 #include "data/SchoolData.h"
 #include "data/TableClearing.h"
 
@@ -55,11 +57,31 @@ int clear(CliContext& context, const QStringList& arguments) {
     throw UsageError(QStringLiteral("clear takes teachers, or period [--levels]"));
 }
 
+// The data module on the database, or nothing when its file is missing or cannot be read at
+// all (damaged, no database): the case in which a kept copy is put in its place.
+std::unique_ptr<SchoolData> openUnlessUnreadable(const CliContext& context) {
+    if (!QFileInfo::exists(context.settings.resolvedPath()))
+        return nullptr;
+    try {
+        return context.openDatabase();
+    } catch (const DatabaseError& e) {
+        if (Connection::isUnreadableFile(e))
+            return nullptr;
+        throw;
+    }
+}
+
 int listBackups(CliContext& context, const QStringList& arguments) {
     CliOptions::parse(arguments, {}).requireWords(0, QStringLiteral("backups takes no arguments"));
-    const std::unique_ptr<SchoolData> school = context.openDatabase();
-    const QList<backup::Copy> copies = backup::listCopies(school->database());
-    const QString folder = QDir::toNativeSeparators(backup::folderFor(school->database().path()));
+    const QString path = context.settings.resolvedPath();
+    const std::unique_ptr<SchoolData> school = openUnlessUnreadable(context);
+    if (!school)
+        context.out << "the database file " << QDir::toNativeSeparators(path)
+                    << " is missing or cannot be read; restore FILE --yes puts a copy in its "
+                       "place\n";
+    const QList<backup::Copy> copies = school ? backup::listCopies(school->database())
+                                              : backup::listCopies(path, context.settings.key);
+    const QString folder = QDir::toNativeSeparators(backup::folderFor(path));
     if (copies.isEmpty()) {
         context.out << "no copies in " << folder << Qt::endl;
         return 0;
@@ -92,8 +114,17 @@ int restore(CliContext& context, const QStringList& arguments) {
     const CliOptions options = CliOptions::parse(arguments, {}, {yes});
     options.requireWords(1, QStringLiteral("restore needs the copy to restore"));
     requireYes(options, QStringLiteral("restore"));
-    const std::unique_ptr<SchoolData> school = context.openDatabase();
-    const QString copy = copyPath(school->database().path(), options.words.first());
+    const QString path = context.settings.resolvedPath();
+    const QString copy = copyPath(path, options.words.first());
+    const std::unique_ptr<SchoolData> school = openUnlessUnreadable(context);
+    if (!school) {
+        const QString movedTo = backup::replaceUnreadable(path, context.settings.key, copy);
+        if (!movedTo.isEmpty())
+            context.out << "the database file could not be read; it is kept as "
+                        << QDir::toNativeSeparators(movedTo) << '\n';
+        context.out << "restored " << QDir::toNativeSeparators(copy) << Qt::endl;
+        return 0;
+    }
     const QString before = backup::restore(school->database(), copy);
     context.out << "kept a copy of the data before in " << QDir::toNativeSeparators(before) << '\n'
                 << "restored " << QDir::toNativeSeparators(copy) << Qt::endl;

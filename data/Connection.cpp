@@ -53,7 +53,8 @@ std::optional<FileAdvice> adviceFor(int rc) {
     case SQLITE_NOTADB:
         return FileAdvice{QStringLiteral("هذا الملف ليس قاعدة بيانات لهذا البرنامج، أو أن كلمة "
                                          "السر غير صحيحة"),
-                          QStringLiteral("اختر ملف قاعدة البيانات الصحيح.")};
+                          QStringLiteral("اختر ملف قاعدة البيانات الصحيح، أو استرجع نسخة احتياطية "
+                                         "منه.")};
     case SQLITE_CORRUPT:
         return FileAdvice{QStringLiteral("ملف قاعدة البيانات تالف"),
                           QStringLiteral("استرجع نسخة احتياطية منه.")};
@@ -91,7 +92,8 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
                                 .arg(QDir::toNativeSeparators(path)));
     // The engine would take an empty file for a new, empty database.
     if (file.isFile() && file.size() == 0)
-        throw DatabaseError(fileError(SQLITE_NOTADB, QStringLiteral("the file is empty"), path));
+        throw DatabaseError(fileError(SQLITE_NOTADB, QStringLiteral("the file is empty"), path),
+                            SQLITE_NOTADB);
 
     int flags = SQLITE_OPEN_READWRITE;
     if (mode == OpenMode::CreateIfMissing)
@@ -102,7 +104,7 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
         const QString text =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw DatabaseError(fileError(rc, text, path));
+        throw DatabaseError(fileError(rc, text, path), rc);
     }
     try {
         applyKey(db, key);
@@ -115,7 +117,7 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
         if (readRc != SQLITE_OK) {
             const QString text = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
             sqlite3_free(err);
-            throw DatabaseError(fileError(readRc, text, path));
+            throw DatabaseError(fileError(readRc, text, path), readRc);
         }
     } catch (...) {
         sqlite3_close(db);
@@ -125,6 +127,11 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
     m_path = path;
     m_key = key;
     registerOpenDatabase(path);
+}
+
+bool Connection::isUnreadableFile(const DatabaseError& failure) {
+    const int primary = failure.engineCode() & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 void Connection::openWithSameKey(Connection& other, const QString& path) const {

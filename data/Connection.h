@@ -6,6 +6,8 @@ struct sqlite3;
 
 namespace hirasa {
 
+class DatabaseError;
+
 // Owns one connection to an encrypted database file. The key is applied before anything else
 // touches the file; every engine failure becomes a DatabaseError carrying the engine's text.
 class Connection {
@@ -24,6 +26,9 @@ public:
     // not a database fails here with a message naming the file, never later.
     void open(const QString& path, const QString& key, OpenMode mode = OpenMode::ExistingOnly);
     void close();
+    // Whether `failure` (of open) says the file cannot be read at all: it is empty, damaged or
+    // no database of ours. A wrong password looks the same to the engine.
+    static bool isUnreadableFile(const DatabaseError& failure);
     // Opens in `other` the existing file `path` with this connection's key (a copy of this one).
     void openWithSameKey(Connection& other, const QString& path) const;
     bool isOpen() const { return m_db != nullptr; }

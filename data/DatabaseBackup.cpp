@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace hirasa::backup {
 
 namespace {
@@ -131,6 +133,57 @@ void removeCopiesLetGo(const QString& databasePath) {
     }
 }
 
+// Reads each copy of the database at `databasePath`, newest first, opening it with `open`.
+QList<Copy> readCopies(const QString& databasePath,
+                       const std::function<void(Connection&, const QString&)>& open) {
+    QList<Copy> list;
+    const QList<CopyFile> copies = copyFiles(databasePath);
+    for (auto file = copies.crbegin(); file != copies.crend(); ++file) {
+        Copy copy{file->path, file->made, {}, {}};
+        try {
+            Connection connection;
+            open(connection, file->path);
+            copy.problem = schema::missingPart(connection);
+            if (copy.problem.isEmpty())
+                copy.contents = contentsOf(connection);
+        } catch (const DatabaseError& e) {
+            copy.problem = e.message();
+        }
+        list.append(copy);
+    }
+    return list;
+}
+
+void requireComplete(Connection& copy) {
+    const QString missing = schema::missingPart(copy);
+    if (!missing.isEmpty())
+        throw DatabaseError(QStringLiteral("لا يمكن استرجاع النسخة:\n%1\n%2")
+                                .arg(QDir::toNativeSeparators(copy.path()), missing));
+}
+
+// Moves the database file that cannot be read, with the engine's files beside it, into the
+// backup folder; a journal left behind would otherwise be played onto the restored file.
+QString moveAside(const QString& databasePath) {
+    QDir folder(folderFor(databasePath));
+    if (!folder.mkpath(QStringLiteral(".")))
+        throw DatabaseError(QStringLiteral("تعذر إنشاء مجلد النسخ الاحتياطية: %1")
+                                .arg(QDir::toNativeSeparators(folder.path())));
+    const QFileInfo database(databasePath);
+    const QString name = database.completeBaseName() + QStringLiteral("-unreadable-") +
+                         QDateTime::currentDateTime().toString(momentFormat) +
+                         (database.suffix().isEmpty() ? QString() : u'.' + database.suffix());
+    const QString target = folder.filePath(name);
+    if (!QFile::rename(databasePath, target))
+        throw DatabaseError(QStringLiteral("تعذر نقل ملف قاعدة البيانات التالف إلى:\n%1")
+                                .arg(QDir::toNativeSeparators(target)));
+    for (const QString& companion :
+         {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(databasePath + companion))
+            QFile::rename(databasePath + companion, target + companion);
+    }
+    return target;
+}
+
 } // namespace
 
 QString folderFor(const QString& databasePath) {
@@ -151,32 +204,21 @@ QString keepCopy(Connection& connection) {
 }
 
 QList<Copy> listCopies(const Connection& database) {
-    QList<Copy> list;
-    const QList<CopyFile> copies = copyFiles(database.path());
-    for (auto file = copies.crbegin(); file != copies.crend(); ++file) {
-        Copy copy{file->path, file->made, {}, {}};
-        try {
-            Connection connection;
-            database.openWithSameKey(connection, file->path);
-            copy.problem = schema::missingPart(connection);
-            if (copy.problem.isEmpty())
-                copy.contents = contentsOf(connection);
-        } catch (const DatabaseError& e) {
-            copy.problem = e.message();
-        }
-        list.append(copy);
-    }
-    return list;
+    return readCopies(database.path(), [&database](Connection& copy, const QString& path) {
+        database.openWithSameKey(copy, path);
+    });
+}
+
+QList<Copy> listCopies(const QString& databasePath, const QString& key) {
+    return readCopies(databasePath,
+                      [&key](Connection& copy, const QString& path) { copy.open(path, key); });
 }
 
 QString restore(Connection& connection, const QString& copyPath) {
     {
         Connection copy;
         connection.openWithSameKey(copy, copyPath);
-        const QString missing = schema::missingPart(copy);
-        if (!missing.isEmpty())
-            throw DatabaseError(QStringLiteral("لا يمكن استرجاع النسخة:\n%1\n%2")
-                                    .arg(QDir::toNativeSeparators(copyPath), missing));
+        requireComplete(copy);
     }
     // The copy to restore is not let go before it is read.
     const QString before = copyUnlessKept(connection);
@@ -184,6 +226,31 @@ QString restore(Connection& connection, const QString& copyPath) {
     schema::ensureDutyChanges(connection); // a copy older than the exam-day history lacks it
     removeCopiesLetGo(connection.path());
     return before;
+}
+
+QString replaceUnreadable(const QString& databasePath, const QString& key,
+                          const QString& copyPath) {
+    {
+        Connection copy;
+        copy.open(copyPath, key);
+        requireComplete(copy);
+    }
+    QString movedTo;
+    if (QFileInfo::exists(databasePath))
+        movedTo = moveAside(databasePath);
+    const QString incoming = databasePath + QStringLiteral(".restoring");
+    QFile::remove(incoming);
+    if (!QFile::copy(copyPath, incoming) || !QFile::rename(incoming, databasePath)) {
+        QFile::remove(incoming);
+        throw DatabaseError(
+            QStringLiteral("تعذر وضع النسخة مكان ملف قاعدة البيانات:\n%1\n"
+                           "الملف السابق محفوظ في:\n%2")
+                .arg(QDir::toNativeSeparators(databasePath), QDir::toNativeSeparators(movedTo)));
+    }
+    Connection restored; // a copy older than the exam-day history lacks its table
+    restored.open(databasePath, key);
+    schema::ensureDutyChanges(restored);
+    return movedTo;
 }
 
 } // namespace hirasa::backup

@@ -48,11 +48,22 @@ QString keepCopy(Connection& connection);
 
 // The copies of the open database, newest first, each read to say what it holds.
 QList<Copy> listCopies(const Connection& database);
+// The same for a database file that cannot be opened (missing, damaged, no database), the
+// copies read with `key`.
+QList<Copy> listCopies(const QString& databasePath, const QString& key);
 
 // Replaces the content of the open database with the copy at `copyPath`, after keeping a copy
 // of the current content (returned). A copy that is not a complete database of this program is
 // refused before anything changes.
 QString restore(Connection& connection, const QString& copyPath);
+
+// Puts the copy at `copyPath` in place of the database file at `databasePath`, which cannot be
+// opened (damaged, no database) or is missing. Nothing of it is deleted: the file, and the
+// engine's journal beside it, are moved into the backup folder under the name
+// "<name>-unreadable-<moment>", which the rule above never lets go. The copy must open with `key`
+// and be a complete database of this program, or nothing changes. Returns where the old file
+// went, or "" when there was none.
+QString replaceUnreadable(const QString& databasePath, const QString& key, const QString& copyPath);
 
 } // namespace backup
 } // namespace hirasa

@@ -76,6 +76,7 @@ private slots:
     void populateRefusesOutOfRangeValues();
     void clearBackupsAndRestore();
     void restoreOfAMissingCopyFails();
+    void restorePutsACopyInPlaceOfADamagedFile();
     void killedInitLeavesNoFileOrAComplete();
 };
 
@@ -404,6 +405,32 @@ void tst_Cli::restoreOfAMissingCopyFails() {
     const CliRun run = test::runCli(database + QStringList{"restore", "nowhere.db", "--yes"});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(u"nowhere.db"), qPrintable(run.err));
+}
+
+// The copies stay within reach when the database file no longer opens: they are listed, and one
+// takes the damaged file's place, which is kept.
+void tst_Cli::restorePutsACopyInPlaceOfADamagedFile() {
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"clear", "teachers", "--yes"}).status, 0);
+    {
+        QFile file(db.path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(512, 'x'));
+    }
+    QCOMPARE(test::runCli(database + QStringList{"populate"}).status, 1);
+
+    const CliRun listed = test::runCli(database + QStringList{"backups"});
+    QCOMPARE(listed.status, 0);
+    QVERIFY2(listed.out.contains(u"cannot be read") && listed.out.contains(u"teachers 30"),
+             qPrintable(listed.out));
+    const QString copy = QDir(db.dir.filePath("backup")).entryList(QDir::Files).value(0);
+    const CliRun restored = test::runCli(database + QStringList{"restore", copy, "--yes"});
+    QCOMPARE(restored.status, 0);
+    QVERIFY2(restored.out.contains(u"-unreadable-"), qPrintable(restored.out));
+    QCOMPARE(test::runCli(database + QStringList{"populate"}).status, 0);
+    QCOMPARE(QDir(db.dir.filePath("backup")).entryList(QDir::Files).size(), 2);
 }
 
 // The program is stopped at many moments of a large demo school's creation, as a crash would:

@@ -67,6 +67,9 @@ private slots:
     void listSaysWhatEachCopyHolds();
     void restorePutsACopyBackAfterKeepingTheCurrentData();
     void restoreRefusesAnIncompleteCopyBeforeChangingAnything();
+    void unreadableFileIsReplacedAndKept_data();
+    void unreadableFileIsReplacedAndKept();
+    void replacingRefusesACopyThatDoesNotOpen();
     void clearingThatRemovesNothingMakesNoCopy_data();
     void clearingThatRemovesNothingMakesNoCopy();
     void repeatedClearingNeverLosesTheCopyWithTheData();
@@ -203,6 +206,94 @@ void tst_DatabaseBackup::restoreRefusesAnIncompleteCopyBeforeChangingAnything() 
     }
     QCOMPARE(s.counts(), "2,3,4,2");
     QCOMPARE(s.copyNames(), QStringList{"libeay32-20240101-000000000.dll"});
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A database file holding the sample school, closed, with one copy kept of it (returned).
+QString sampleWithCopy(const test::TestDatabase& db) {
+    SchoolData school(db.settings);
+    school.database().exec(QString::fromUtf8(sampleData));
+    return backup::keepCopy(school.database());
+}
+
+} // namespace
+
+void tst_DatabaseBackup::unreadableFileIsReplacedAndKept_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("journal"); // a journal left beside the damaged file
+    QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("empty") << "empty" << false;
+    QTest::newRow("overwritten at its start") << "overwritten" << false;
+    QTest::newRow("overwritten, with a journal left") << "overwritten" << true;
+}
+
+void tst_DatabaseBackup::unreadableFileIsReplacedAndKept() {
+    QFETCH(QString, damage);
+    QFETCH(bool, journal);
+    test::TestDatabase db;
+    const QString copy = sampleWithCopy(db);
+    const QString path = db.path();
+    QByteArray damaged = fileBytes(path);
+    if (damage == u"missing")
+        QVERIFY(QFile::remove(path));
+    else if (damage == u"empty")
+        damaged.clear();
+    else
+        damaged.replace(0, 512, QByteArray(512, 'x'));
+    if (damage != u"missing") {
+        writeBytes(path, damaged);
+        try {
+            Connection unreadable;
+            unreadable.open(path, db.settings.key);
+            QFAIL("the damaged file opened");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(Connection::isUnreadableFile(e), qPrintable(e.message()));
+        }
+    }
+    if (journal)
+        writeBytes(path + "-journal", "a journal of the damaged file");
+
+    const QString movedTo = backup::replaceUnreadable(path, db.settings.key, copy);
+
+    Connection restored;
+    restored.open(path, db.settings.key);
+    QCOMPARE(test::queryText(restored, School::countsSql), "2,3,4,2");
+    QVERIFY(!QFileInfo::exists(path + "-journal"));
+    if (damage == u"missing") {
+        QVERIFY(movedTo.isEmpty());
+    } else {
+        // Kept whole in the backup folder, and never taken for one of the copies.
+        QCOMPARE(QFileInfo(movedTo).absolutePath(), backup::folderFor(path));
+        QCOMPARE(fileBytes(movedTo), damaged);
+        QCOMPARE(backup::listCopies(restored).size(), 1);
+    }
+    if (journal)
+        QCOMPARE(fileBytes(movedTo + "-journal"), "a journal of the damaged file");
+}
+
+void tst_DatabaseBackup::replacingRefusesACopyThatDoesNotOpen() {
+    test::TestDatabase db;
+    const QString copy = sampleWithCopy(db);
+    writeBytes(db.path(), "no database");
+    for (const QString& key : {QStringLiteral("another key"), db.settings.key}) {
+        if (key == db.settings.key) // the right key, but the copy is an empty file
+            writeBytes(copy, QByteArray());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, backup::replaceUnreadable(db.path(), key, copy));
+        QCOMPARE(fileBytes(db.path()), "no database");
+        QCOMPARE(QDir(backup::folderFor(db.path())).entryList(QDir::Files).size(), 1);
+    }
 }
 
 void tst_DatabaseBackup::clearingThatRemovesNothingMakesNoCopy_data() {

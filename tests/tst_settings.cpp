@@ -133,6 +133,8 @@ private slots:
     void clearingWithNothingToRemoveSaysSo();
     void restoreWindowListsAndRestoresCopies_data();
     void restoreWindowListsAndRestoresCopies();
+    void startUpOffersTheNewestReadableCopy_data();
+    void startUpOffersTheNewestReadableCopy();
 
     void guideOpensOnLanguagePageAtStepOne();
     void guideStepShowsItsPictureAndCaptions_data();
@@ -528,6 +530,61 @@ void tst_Settings::restoreWindowListsAndRestoresCopies() {
     QCOMPARE(copies.first().contents, (backup::Contents{2, 2, 0, 0}));
     QVERIFY2(fixture.ui.messages.first().contains(QDir::toNativeSeparators(copies.first().path)),
              qPrintable(fixture.ui.messages.first()));
+}
+
+void tst_Settings::startUpOffersTheNewestReadableCopy_data() {
+    QTest::addColumn<bool>("readableCopy");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Yes") << true << true;
+    QTest::newRow("No") << true << false;
+    QTest::newRow("no readable copy") << false << true;
+}
+
+void tst_Settings::startUpOffersTheNewestReadableCopy() {
+    QFETCH(bool, readableCopy);
+    QFETCH(bool, answer);
+    test::TestDatabase db;
+    QString full;
+    {
+        SchoolData school(db.settings);
+        school.database().exec(QString::fromUtf8(sampleSchool));
+        full = tableCounts(school.database());
+        const QString copy = backup::keepCopy(school.database());
+        if (!readableCopy)
+            QFile::resize(copy, 100);
+    }
+    // A newer copy that no longer reads is passed over.
+    const QDir backups(backup::folderFor(db.path()));
+    QFile newer(backups.filePath(QStringLiteral("libeay32-29991231-000000000.dll")));
+    QVERIFY(newer.open(QIODevice::WriteOnly) && newer.write("damaged") > 0);
+    newer.close();
+    QFile file(db.path());
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.write(QByteArray(512, 'x')) == 512);
+    file.close();
+
+    test::RecordingInteraction ui;
+    ui.answers << answer;
+    const bool putBack = offerNewestCopy(db.path(), db.settings.key, ui);
+
+    QCOMPARE(putBack, readableCopy && answer);
+    if (!readableCopy) {
+        QVERIFY(ui.questions.isEmpty() && ui.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(ui.questions.size(), 1);
+    QVERIFY2(ui.questions.first().contains(QDir::toNativeSeparators(db.path())) &&
+                 ui.questions.first().contains(QStringLiteral("الأساتذة: 3")),
+             qPrintable(ui.questions.first()));
+    if (!answer) {
+        QVERIFY(ui.messages.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, Connection().open(db.path(), db.settings.key));
+        return;
+    }
+    Connection restored;
+    restored.open(db.path(), db.settings.key);
+    QCOMPARE(tableCounts(restored), full);
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY2(ui.messages.first().contains(u"-unreadable-"), qPrintable(ui.messages.first()));
 }
 
 void tst_Settings::guideOpensOnLanguagePageAtStepOne() {

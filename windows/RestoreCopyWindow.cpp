@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace hirasa {
 
 namespace {
@@ -125,6 +127,37 @@ void RestoreCopyWindow::restoreRow(int row) {
     });
     if (restored)
         accept();
+}
+
+bool offerNewestCopy(const QString& databasePath, const QString& key, Interaction& interaction) {
+    const QList<backup::Copy> copies = backup::listCopies(databasePath, key);
+    const auto readable =
+        std::find_if(copies.cbegin(), copies.cend(),
+                     [](const backup::Copy& copy) { return copy.problem.isEmpty(); });
+    if (readable == copies.cend())
+        return false;
+    const QString moment = shownMoment(readable->made);
+    const backup::Contents& held = readable->contents;
+    if (!interaction.confirm(
+            QStringLiteral("استرجاع نسخة احتياطية"),
+            QStringLiteral("تعذرت قراءة ملف قاعدة البيانات:\n%1\n\nتوجد منه نسخة احتياطية "
+                           "سليمة محفوظة في %2 (الأقسام: %3، سجلات الامتحانات: %4، الأساتذة: "
+                           "%5، الحراسات: %6).\nهل تريد استرجاعها؟ يُنقل الملف الحالي إلى مجلد "
+                           "النسخ الاحتياطية ولا يُحذف.")
+                .arg(QDir::toNativeSeparators(databasePath), moment)
+                .arg(held.levels)
+                .arg(held.examRows)
+                .arg(held.teachers)
+                .arg(held.duties)))
+        return false;
+    const QString movedTo = backup::replaceUnreadable(databasePath, key, readable->path);
+    interaction.inform(
+        movedTo.isEmpty()
+            ? QStringLiteral("تم استرجاع النسخة المحفوظة في %1.").arg(moment)
+            : QStringLiteral("تم استرجاع النسخة المحفوظة في %1.\nالملف الذي تعذرت قراءته محفوظ "
+                             "في:\n%2")
+                  .arg(moment, QDir::toNativeSeparators(movedTo)));
+    return true;
 }
 
 } // namespace hirasa

@@ -35,4 +35,10 @@ private:
     QTableWidget* copiesList = nullptr;
 };
 
+// For a database file that cannot be read at all (damaged, or no database of this program) or
+// that is missing, at start-up: when a readable copy of it is kept, asks whether to put the
+// newest such copy in its place and does so; the unreadable file is kept in the backup folder.
+// True when the copy was put back.
+bool offerNewestCopy(const QString& databasePath, const QString& key, Interaction& interaction);
+
 } // namespace hirasa
