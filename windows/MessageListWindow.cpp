@@ -13,7 +13,8 @@ MessageListWindow::MessageListWindow(const QString& title, const QStringList& me
                                      QWidget* owner)
     : QDialog(owner) {
     setObjectName(QStringLiteral("messageListWindow"));
-    style::setUpDialog(*this, title, QSize(760, 420));
+    // As wide as a shortage message of a long subject name, on a 1024-pixel screen.
+    style::setUpDialog(*this, title, QSize(940, 460));
 
     auto* count = new QLabel(QStringLiteral("عدد الرسائل: %1").arg(messages.size()), this);
     count->setObjectName(QStringLiteral("messageCount"));
