@@ -5,10 +5,13 @@
 #include "data/SchoolData.h"
 #include "data/Values.h"
 #include "scheduling/DutyChanges.h"
+#include "scheduling/DutyLookup.h"
+#include "scheduling/DutyOverview.h"
 #include "scheduling/FairDistributor.h"
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace hirasa::cli {
 
@@ -114,15 +117,20 @@ template <typename Change> int runChange(CliContext& context, bool force, Change
     return printSummary(context.out, summary, changes.handChangeCount());
 }
 
+QDate dateOption(const CliOptions& options) {
+    const QDate date = QDate::fromString(required(options, QStringLiteral("--date")), Qt::ISODate);
+    if (!date.isValid())
+        throw UsageError(QStringLiteral("--date takes a date as yyyy-MM-dd"));
+    return date;
+}
+
 int absent(CliContext& context, const QStringList& arguments) {
     const CliOptions options =
         CliOptions::parse(arguments, {QStringLiteral("--teacher"), QStringLiteral("--date"),
                                       QStringLiteral("--slot")});
     options.requireWords(0, QStringLiteral("absent takes no arguments but its options"));
     const QString name = required(options, QStringLiteral("--teacher"));
-    const QDate date = QDate::fromString(required(options, QStringLiteral("--date")), Qt::ISODate);
-    if (!date.isValid())
-        throw UsageError(QStringLiteral("--date takes a date as yyyy-MM-dd"));
+    const QDate date = dateOption(options);
     const QString slot = options.value(QStringLiteral("--slot"));
     return runChange(context, false, [&](DutyChanges& changes) {
         const TeacherInfo teacher = changes.lookup().requireTeacherNamed(name);
@@ -163,6 +171,34 @@ int swap(CliContext& context, const QStringList& arguments) {
     });
 }
 
+// The duties with the exam identities that change and swap take, of one day or one teacher.
+int duties(CliContext& context, const QStringList& arguments) {
+    const QString dateName = QStringLiteral("--date");
+    const QString teacherName = QStringLiteral("--teacher");
+    const CliOptions options = CliOptions::parse(arguments, {dateName, teacherName});
+    options.requireWords(0, QStringLiteral("duties takes no arguments but its options"));
+    const std::optional<QDate> day =
+        options.has(dateName) ? std::optional(dateOption(options)) : std::nullopt;
+    const std::unique_ptr<SchoolData> school = context.openDatabase();
+    std::optional<int> teacherId;
+    if (options.has(teacherName))
+        teacherId = DutyLookup(school->database())
+                        .requireTeacherNamed(options.value(teacherName))
+                        .teacherId;
+    int listed = 0;
+    const DutyOverview overview(*school);
+    for (const DutyListing& listing : overview.duties()) {
+        if ((day && listing.exam.date != *day) ||
+            (teacherId && listing.duty.teacherId != *teacherId))
+            continue;
+        context.out << examText(listing.exam) << ' ' << roleName(listing.duty.role) << ": "
+                    << listing.teacherName << '\n';
+        ++listed;
+    }
+    context.out << listed << (listed == 1 ? " duty" : " duties") << Qt::endl;
+    return 0;
+}
+
 int undo(CliContext& context, const QStringList& arguments) {
     CliOptions::parse(arguments, {}).requireWords(0, QStringLiteral("undo takes no arguments"));
     return runChange(context, false, [](DutyChanges& changes) { return changes.undoLast(); });
@@ -188,6 +224,12 @@ CliCommand swapCommand() {
             QStringLiteral("swap --exam ID --teacher NAME --with-exam ID --with-teacher NAME "
                            "[--force]"),
             QStringLiteral("swap two teachers' duties"), swap};
+}
+
+CliCommand dutiesCommand() {
+    return {QStringLiteral("duties"), QStringLiteral("duties [--date yyyy-MM-dd] [--teacher NAME]"),
+            QStringLiteral("list the duties with their exam IDs, of one day or one teacher"),
+            duties};
 }
 
 CliCommand undoCommand() {

@@ -71,6 +71,8 @@ private slots:
     void initCreatesAnEmptyDatabase();
     void demoSchoolFromInitToDistribution();
     void examDayChangesAndTheirUndo();
+    void dutiesListsWhatTheChangesTake_data();
+    void dutiesListsWhatTheChangesTake();
     void emptyDatabaseNameIsAUsageError();
     void initSaysWhereTheDatabaseIs();
     void populateRefusesOutOfRangeValues();
@@ -234,6 +236,58 @@ void tst_Cli::demoSchoolFromInitToDistribution() {
 
 // After a distribution of the small demo school: an absence, a change onto a teacher of the
 // exam's subject (refused without --force), a swap, then undo back to the distribution.
+void tst_Cli::dutiesListsWhatTheChangesTake_data() {
+    QTest::addColumn<QStringList>("filter");
+    QTest::addColumn<QString>("where"); // the same duties in SQL
+    QTest::newRow("all") << QStringList{} << QStringLiteral("1");
+    QTest::newRow("one day") << QStringList{"--date", "2025-05-26"}
+                             << QStringLiteral("E.ExamDate = '2025-05-26'");
+    QTest::newRow("one teacher") << QStringList{"--teacher", "T"}
+                                 << QStringLiteral("S.TeacherID = 1");
+    QTest::newRow("a day without exams")
+        << QStringList{"--date", "2025-01-01"} << QStringLiteral("0");
+}
+
+// What `duties` lists are the schedule's rows, each with the exam identity `change` takes.
+void tst_Cli::dutiesListsWhatTheChangesTake() {
+    QFETCH(QStringList, filter);
+    QFETCH(QString, where);
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"populate"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"distribute", "--seed", "7"}).status, 0);
+    QStringList expected;
+    {
+        SchoolData school(db.settings);
+        const QString teacher =
+            rows(school, "SELECT FullName FROM Teachers WHERE TeacherID = 1")[0];
+        filter.replaceInStrings(QRegularExpression("^T$"), teacher);
+        expected =
+            rows(school, QStringLiteral("SELECT S.ExamID || ' ' || T.FullName FROM Schedule S "
+                                        "JOIN Papers E ON S.ExamID = E.ExamID JOIN Teachers "
+                                        "T ON S.TeacherID = T.TeacherID WHERE %1 ORDER BY "
+                                        "S.ExamID, T.FullName")
+                             .arg(where));
+    }
+    const CliRun run = test::runCli(database + QStringList{"duties"} + filter);
+    QCOMPARE(run.status, 0);
+    QStringList lines = run.out.trimmed().split(u'\n');
+    QCOMPARE(lines.takeLast(), QStringLiteral("%1 duties").arg(expected.size()));
+    const QRegularExpression line(QStringLiteral("^exam (\\d+) \\(.*\\) (primary|reserve): (.+)$"));
+    QStringList listed;
+    for (const QString& text : lines) {
+        const QRegularExpressionMatch match = line.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        listed << match.captured(1) + u' ' + match.captured(3);
+    }
+    std::sort(listed.begin(), listed.end(), [](const QString& a, const QString& b) {
+        return std::pair(a.section(u' ', 0, 0).toInt(), a) <
+               std::pair(b.section(u' ', 0, 0).toInt(), b);
+    });
+    QCOMPARE(listed, expected);
+}
+
 void tst_Cli::examDayChangesAndTheirUndo() {
     test::TestDatabase db;
     const QStringList database{"--database", db.path()};
@@ -255,8 +309,8 @@ void tst_Cli::examDayChangesAndTheirUndo() {
                       .first()
                       .split(u'|');
     }
-    const CliRun absent =
-        test::runCli(database + QStringList{"absent", "--teacher", absence[0], "--date", absence[1]});
+    const CliRun absent = test::runCli(
+        database + QStringList{"absent", "--teacher", absence[0], "--date", absence[1]});
     QCOMPARE(absent.status, 0);
     QVERIFY2(absent.out.startsWith(u"absence cover"), qPrintable(absent.out));
     QStringList change; // a primary duty, and a free teacher of the exam's subject
@@ -305,9 +359,9 @@ void tst_Cli::examDayChangesAndTheirUndo() {
                    .first()
                    .split(u'|');
     }
-    const CliRun swapped = test::runCli(database + QStringList{"swap", "--exam", swap[0], "--teacher",
-                                                          swap[1], "--with-exam", swap[2],
-                                                          "--with-teacher", swap[3], "--force"});
+    const CliRun swapped = test::runCli(
+        database + QStringList{"swap", "--exam", swap[0], "--teacher", swap[1], "--with-exam",
+                               swap[2], "--with-teacher", swap[3], "--force"});
     QVERIFY2(swapped.status == 0, qPrintable(swapped.err));
     QVERIFY2(swapped.out.contains(u"hand changes since the last distribution: 3"),
              qPrintable(swapped.out));
@@ -371,7 +425,8 @@ void tst_Cli::clearBackupsAndRestore() {
     const CliRun again = test::runCli(database + QStringList{"clear", "teachers", "--yes"});
     QCOMPARE(again.status, 0);
     QVERIFY2(again.out.startsWith(u"nothing to clear"), qPrintable(again.out));
-    QCOMPARE(test::runCli(database + QStringList{"clear", "period", "--levels", "--yes"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"clear", "period", "--levels", "--yes"}).status,
+             0);
     {
         SchoolData school(db.settings);
         QCOMPARE(rows(school, QStringLiteral("SELECT (SELECT count(*) FROM Classes) + (SELECT "
