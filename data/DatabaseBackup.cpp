@@ -242,10 +242,12 @@ QString replaceUnreadable(const QString& databasePath, const QString& key,
     QFile::remove(incoming);
     if (!QFile::copy(copyPath, incoming) || !QFile::rename(incoming, databasePath)) {
         QFile::remove(incoming);
-        throw DatabaseError(
-            QStringLiteral("تعذر وضع النسخة مكان ملف قاعدة البيانات:\n%1\n"
-                           "الملف السابق محفوظ في:\n%2")
-                .arg(QDir::toNativeSeparators(databasePath), QDir::toNativeSeparators(movedTo)));
+        QString message = QStringLiteral("تعذر وضع النسخة مكان ملف قاعدة البيانات:\n%1")
+                              .arg(QDir::toNativeSeparators(databasePath));
+        if (!movedTo.isEmpty())
+            message += QStringLiteral("\nالملف السابق محفوظ في:\n%1")
+                           .arg(QDir::toNativeSeparators(movedTo));
+        throw DatabaseError(message);
     }
     Connection restored; // a copy older than the exam-day history lacks its table
     restored.open(databasePath, key);
