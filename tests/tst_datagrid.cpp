@@ -4,6 +4,7 @@
 #include "widgets/DataGrid.h"
 
 #include "widgets/ColumnWidths.h"
+#include "widgets/GridCellDelegate.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace hirasa;
@@ -96,6 +98,9 @@ private slots:
     void appearance();
     void shortenedTextDrawnWholeAndCentred_data();
     void shortenedTextDrawnWholeAndCentred();
+    void arabicDotsBelowStayInTheCell();
+    void shortenedTextShowsWholeInATip_data();
+    void shortenedTextShowsWholeInATip();
     void everyRowWithinReach();
     void rowStartCheckDecides();
     void columnsFitTheirTextAndKeepWidthsSetByHand();
@@ -424,6 +429,48 @@ void tst_DataGrid::shortenedTextDrawnWholeAndCentred() {
     QVERIFY(slotInk.width() < width);
 }
 
+// A final yeh whose dots the cell's edge cut off reads as alef maqsura: "علي" became "على".
+void tst_DataGrid::arabicDotsBelowStayInTheCell() {
+    f->seed(QStringLiteral("INSERT INTO Teachers (FullName, Specialty, DayOff) VALUES "
+                           "('بن علي', 'الإعلام الآلي', 'x')"));
+    GridWindow w(*f->school->teachers,
+                 {{QStringLiteral("FullName"), QStringLiteral("name"), 200},
+                  {QStringLiteral("Specialty"), QStringLiteral("specialty"), 200}},
+                 f->ui);
+    w.grid->setCurrentIndex(w.grid->model()->index(0, 0));
+    const auto inkOfCell = [&] {
+        const QRect rect = w.grid->visualRect(w.grid->model()->index(0, 1));
+        return inkOf(w.grid->viewport()->grab(rect).toImage());
+    };
+    const QRect ink = inkOfCell();
+    w.grid->setRowHeight(60); // room to spare: nothing can be cut
+    const QRect whole = inkOfCell();
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(ink.size(), whole.size());
+}
+
+void tst_DataGrid::shortenedTextShowsWholeInATip_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("tip");
+    const QString name = QStringLiteral("أولى جذع مشترك علوم وتكنولوجيا - 1");
+    QTest::newRow("shortened") << 120 << name;
+    QTest::newRow("whole") << 400 << QString();
+}
+
+void tst_DataGrid::shortenedTextShowsWholeInATip() {
+    QFETCH(int, width);
+    QFETCH(QString, tip);
+    f->seed(QStringLiteral("INSERT INTO Classes (ClassName, NumberOfSections) VALUES "
+                           "('أولى جذع مشترك علوم وتكنولوجيا - 1', 2)"));
+    GridWindow w(*f->school->levels, levelColumns(), f->ui);
+    w.grid->setColumnWidth(0, width);
+    QToolTip::hideText();
+    const QRect cell = w.grid->visualRect(w.grid->model()->index(0, 0));
+    QHelpEvent ask(QEvent::ToolTip, cell.center(), w.grid->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(w.grid->viewport(), &ask);
+    QCOMPARE(QToolTip::text(), tip);
+}
+
 void tst_DataGrid::everyRowWithinReach() {
     QString teachers = QStringLiteral("INSERT INTO Teachers (FullName, Specialty, DayOff) VALUES ");
     for (int i = 1; i <= 120; ++i)
@@ -463,14 +510,16 @@ void tst_DataGrid::rowStartCheckDecides() {
 void tst_DataGrid::columnsFitTheirTextAndKeepWidthsSetByHand() {
     QTemporaryDir settingsHome;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+    // Section names differ only at their end, so the whole name must show.
+    const QString longName = QStringLiteral("أولى جذع مشترك علوم وتكنولوجيا - 12");
     f->seed(QString::fromLatin1(twoLevels) +
-            QStringLiteral("UPDATE Classes SET ClassName = 'A very long level name that "
-                           "does not fit' WHERE ClassID = 2;"));
-    const QString longName = QStringLiteral("A very long level name that does not fit");
+            QStringLiteral("UPDATE Classes SET ClassName = '%1' WHERE ClassID = 2;").arg(longName));
     {
         GridWindow w(*f->school->levels, levelColumns(), f->ui);
         new ColumnWidths(*w.grid, {0, 1}, QStringLiteral("levels"));
-        const int textWidth = QFontMetrics(w.grid->font()).horizontalAdvance(longName);
+        // As wide as the text is drawn, in the cells' own font.
+        const int textWidth =
+            QFontMetrics(GridCellDelegate::textFont(w.grid->font())).horizontalAdvance(longName);
         QVERIFY(w.grid->columnWidth(0) > textWidth);
         QCOMPARE(w.grid->columnWidth(1), 101); // never narrower than given
 

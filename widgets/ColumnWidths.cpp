@@ -1,6 +1,7 @@
 #include "widgets/ColumnWidths.h"
 
 #include "widgets/DataGrid.h"
+#include "widgets/GridCellDelegate.h"
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
@@ -61,7 +62,7 @@ int ColumnWidths::textWidth(int column) const {
     QSet<QString> texts;
     for (int row = 0; row < model->rowCount(); ++row)
         texts.insert(model->index(row, column).data().toString());
-    const QFontMetrics cells(m_grid.font());
+    const QFontMetrics cells(GridCellDelegate::textFont(m_grid.font()));
     int width = QFontMetrics(m_grid.horizontalHeader()->font())
                     .horizontalAdvance(model->headerData(column, Qt::Horizontal).toString());
     for (const QString& text : std::as_const(texts))

@@ -4,23 +4,25 @@
 #include "widgets/PickListEditor.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QToolTip>
 
 namespace hirasa {
 
-namespace {
+namespace {} // namespace
 
-// A cell editor places its text by the metrics of the font's first family. Where Arial is
-// missing, Arabic comes from a fallback that stands much taller than Liberation Sans and would be
-// cut off in a row of 24 pixels; DejaVu Sans carries Arabic within ordinary line metrics.
-QFont editorFont(QFont font) {
+// Where Arial is missing, Arabic comes from a fallback that stands much taller than Liberation
+// Sans: a cell's edge would cut the dots below a final yeh (so that "علي" read "على") and an editor
+// would place the text too low. DejaVu Sans carries Arabic within ordinary line metrics.
+QFont GridCellDelegate::textFont(const QFont& gridFont) {
+    QFont font = gridFont;
     if (!QFontInfo(font).family().startsWith(QLatin1String("Arial")))
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     return font;
 }
-
-} // namespace
 
 QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex& index) const {
@@ -41,7 +43,7 @@ QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (field.type == FieldType::Text && field.size > 0)
         line->setMaxLength(field.size);
     line->setAlignment(column.alignment);
-    editor->setFont(editorFont(editor->font()));
+    editor->setFont(textFont(editor->font()));
     m_editor = editor;
     return editor;
 }
@@ -88,23 +90,44 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
     // The style's own drawing lays out a shortened mixed-script text by the line height of its
     // tallest fallback font and so draws it too high; one line, centred as a whole, stays put.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget)
-                           .adjusted(margin, 0, -margin, 0);
+    const QRect area = textArea(cell);
     const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (cell.state & QStyle::State_Active) ? QPalette::Normal
                                                                              : QPalette::Inactive;
     QTextOption layout((cell.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     layout.setTextDirection(cell.direction);
     layout.setWrapMode(QTextOption::NoWrap);
+    const QFont font = textFont(cell.font);
     painter->save();
-    painter->setFont(cell.font);
+    painter->setFont(font);
     painter->setPen(cell.palette.color(
         group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setClipRect(option.rect, Qt::IntersectClip);
-    painter->drawText(area, cell.fontMetrics.elidedText(text, Qt::ElideRight, area.width()),
+    painter->drawText(area, QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()),
                       layout);
     painter->restore();
+}
+
+bool GridCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event && event->type() == QEvent::ToolTip && !index.data(Qt::ToolTipRole).isValid()) {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (QFontMetrics(textFont(cell.font)).horizontalAdvance(cell.text) >
+            textArea(cell).width()) {
+            QToolTip::showText(event->globalPos(), cell.text, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+QRect GridCellDelegate::textArea(const QStyleOptionViewItem& cell) {
+    const QWidget* widget = cell.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget)
+        .adjusted(margin, 0, -margin, 0);
 }
 
 } // namespace hirasa

@@ -15,6 +15,10 @@ public:
 
     QWidget* openEditor() const { return m_editor; }
 
+    // The font a cell's text is drawn and edited in, for a grid whose font is `gridFont`: where
+    // Arial is missing, its Arabic comes from a fallback that fits a row's height.
+    static QFont textFont(const QFont& gridFont);
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
@@ -23,11 +27,17 @@ public:
                       const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // A text shortened to fit its column shows whole in a tool tip, unless the cell has one.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    // Where a cell's text is drawn.
+    static QRect textArea(const QStyleOptionViewItem& cell);
+
     mutable QPointer<QWidget> m_editor;
 };
 
