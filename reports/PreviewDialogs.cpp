@@ -15,9 +15,13 @@ namespace {
 
 const QString cancelCaption = QStringLiteral("إلغاء");
 
+// Large enough for the names, sizes and dates of the list to read whole.
+constexpr QSize fileDialogSize(860, 540);
+
 QString chooseFile(QWidget* parent, const QString& title, const QString& filter,
-                   QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, title, QString(), filter);
+                   QFileDialog::AcceptMode mode, const QString& folder = {}) {
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.resize(fileDialogSize);
     dialog.setAcceptMode(mode);
     dialog.setLabelText(QFileDialog::Accept, mode == QFileDialog::AcceptSave
                                                  ? QStringLiteral("حفظ")
@@ -68,6 +72,11 @@ void inform(QWidget* parent, const QString& text) {
 }
 
 } // namespace
+
+QString chooseExistingFile(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& folder) {
+    return chooseFile(parent, title, filter, QFileDialog::AcceptOpen, folder);
+}
 
 std::unique_ptr<QMessageBox> previewMessageBox(QWidget* parent, const QString& text) {
     auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("برنامج الحراسة"),

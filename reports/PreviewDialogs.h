@@ -34,6 +34,11 @@ struct PreviewDialogs {
 
 PreviewDialogs standardPreviewDialogs();
 
+// The standard dialog for an existing file, with the program's own captions, opening in
+// `folder`; empty when the user cancelled.
+QString chooseExistingFile(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& folder);
+
 // The box the standard `inform` shows: owned by `parent`, titled with the program's name.
 std::unique_ptr<QMessageBox> previewMessageBox(QWidget* parent, const QString& text);
 

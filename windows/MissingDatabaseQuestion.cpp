@@ -1,7 +1,8 @@
 #include "windows/MissingDatabaseQuestion.h"
 
+#include "reports/PreviewDialogs.h"
+
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -33,8 +34,9 @@ MissingDatabaseAnswer MissingDatabaseQuestion::ask(const QString& path) {
             return {MissingDatabaseAnswer::Choice::CreateNew, {}};
         if (question.clickedButton() != question.chooseButton())
             return {};
-        const QString file = QFileDialog::getOpenFileName(
-            nullptr, QStringLiteral("اختيار ملف قاعدة البيانات"), QFileInfo(path).absolutePath());
+        const QString file =
+            reports::chooseExistingFile(nullptr, QStringLiteral("اختيار ملف قاعدة البيانات"),
+                                        QString(), QFileInfo(path).absolutePath());
         if (!file.isEmpty())
             return {MissingDatabaseAnswer::Choice::OpenExisting, file};
     }
