@@ -4,11 +4,14 @@
 #include "support/WidgetTyping.h"
 #include "support/WindowFixture.h"
 #include "widgets/BoundLookupComboBox.h"
+#include "widgets/GridCellDelegate.h"
 #include "windows/LevelsWindow.h"
 #include "windows/RoomsWindow.h"
 #include "windows/TeachersWindow.h"
 
 #include <QComboBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -41,6 +44,10 @@ class tst_RoomsWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        // Widths set by hand are remembered in the user's settings: here, a folder of the test's.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+    }
     void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup() { f.reset(); }
 
@@ -49,9 +56,11 @@ private slots:
     void closingWithoutSavingCopiesNothing();
     void escapeGivesUpTheCellButKeepsTheWindow();
     void layoutAndTexts();
+    void sectionNamesShowWhole();
     void smallSchoolFromAnEmptyDatabase();
 
 private:
+    QTemporaryDir settingsHome;
     std::unique_ptr<WindowFixture> f;
 };
 
@@ -147,6 +156,23 @@ void tst_RoomsWindow::layoutAndTexts() {
     QCOMPARE(rooms.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("الحجرة"));
     QCOMPARE(rooms.columnWidth(0), 300);
     QCOMPARE(rooms.columnWidth(1), 181);
+}
+
+// Sections of one level differ only in their number, at the end of the name.
+void tst_RoomsWindow::sectionNamesShowWhole() {
+    const QString level = QStringLiteral("أولى جذع مشترك علوم وتكنولوجيا");
+    f->seed(QStringLiteral("INSERT INTO Classes (ClassName, NumberOfSections) VALUES ('%1', 5);"
+                           "INSERT INTO Papers_Schedule_Template (id_classe, ClassName, "
+                           "SubjectName, ExamDate, TimeSlot, RequiredProctors) VALUES (1, '%1', "
+                           "'رياضيات', '2025-06-10', '08:00', 1)")
+                .arg(level));
+    ExamTableBuilder(*f->school, f->ui).populatePapersTable();
+    RoomsWindow form(*f->school, f->ui);
+    QVERIFY(showActive(form));
+    const QString widest = grid(form).model()->index(4, 0).data().toString();
+    QVERIFY2(widest.startsWith(level) && widest.endsWith(u'5'), qPrintable(widest));
+    const QFontMetrics drawn(GridCellDelegate::textFont(grid(form).font()));
+    QVERIFY(grid(form).columnWidth(0) > drawn.horizontalAdvance(widest));
 }
 
 // A new user types a small school in through the three windows, then distributes.

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
+#include "widgets/ColumnWidths.h"
 #include "widgets/DataGrid.h"
 #include "widgets/Fonts.h"
 #include "windows/FormStyle.h"
@@ -37,6 +38,8 @@ RoomsWindow::RoomsWindow(SchoolData& school, Interaction& interaction, QWidget* 
                     {{QStringLiteral("ClassName"), QStringLiteral("القسم"), 300},
                      {QStringLiteral("RoomID"), QStringLiteral("الحجرة"), 181, Qt::AlignCenter}},
                     interaction);
+    // Section names differ only at their end: the column shows them whole.
+    new ColumnWidths(*roomsGrid, {0}, QStringLiteral("roomsGrid"));
 
     auto* top = new QHBoxLayout;
     top->addStretch();
