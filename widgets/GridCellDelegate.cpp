@@ -3,16 +3,14 @@
 #include "widgets/DatasetModel.h"
 #include "widgets/PickListEditor.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QToolTip>
 
 namespace hirasa {
-
-namespace {} // namespace
 
 // Where Arial is missing, Arabic comes from a fallback that stands much taller than Liberation
 // Sans: a cell's edge would cut the dots below a final yeh (so that "علي" read "على") and an editor
@@ -22,6 +20,14 @@ QFont GridCellDelegate::textFont(const QFont& gridFont) {
     if (!QFontInfo(font).family().startsWith(QLatin1String("Arial")))
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     return font;
+}
+
+const QFont& GridCellDelegate::cellTextFont(const QFont& gridFont) const {
+    if (gridFont != m_textFontFor || m_textFont.families().isEmpty()) {
+        m_textFontFor = gridFont;
+        m_textFont = textFont(gridFont);
+    }
+    return m_textFont;
 }
 
 QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -97,7 +103,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QTextOption layout((cell.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     layout.setTextDirection(cell.direction);
     layout.setWrapMode(QTextOption::NoWrap);
-    const QFont font = textFont(cell.font);
+    const QFont& font = cellTextFont(cell.font);
     painter->save();
     painter->setFont(font);
     painter->setPen(cell.palette.color(
@@ -113,7 +119,7 @@ bool GridCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (event && event->type() == QEvent::ToolTip && !index.data(Qt::ToolTipRole).isValid()) {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        if (QFontMetrics(textFont(cell.font)).horizontalAdvance(cell.text) >
+        if (QFontMetrics(cellTextFont(cell.font)).horizontalAdvance(cell.text) >
             textArea(cell).width()) {
             QToolTip::showText(event->globalPos(), cell.text, view);
             return true;

@@ -37,8 +37,12 @@ protected:
 private:
     // Where a cell's text is drawn.
     static QRect textArea(const QStyleOptionViewItem& cell);
+    // textFont() of the grid's font, worked out once rather than for every cell painted.
+    const QFont& cellTextFont(const QFont& gridFont) const;
 
     mutable QPointer<QWidget> m_editor;
+    mutable QFont m_textFontFor; // the grid font m_textFont was worked out for
+    mutable QFont m_textFont;
 };
 
 } // namespace hirasa
