@@ -124,7 +124,9 @@ bool GapMarks::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         QToolTip::showText(event->globalPos(), mark, view);
         return true;
     }
-    return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // Otherwise the grid's own cells answer (a shortened text shows whole).
+    return m_cells ? m_cells->helpEvent(event, view, option, index)
+                   : QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace hirasa
