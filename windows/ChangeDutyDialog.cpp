@@ -4,20 +4,11 @@
 
 namespace hirasa {
 
-namespace {
-
-QString description(const DutyOverview& overview, const Duty& duty) {
-    const std::optional<DutyListing> listing = overview.listing(duty);
-    if (!listing)
-        return {};
-    return QStringLiteral("الحراسة: %1، الحارس الحالي: %2.\nاختر الأستاذ الذي يتولاها:")
-        .arg(dutytexts::dutyPlace(listing->exam, duty.role), listing->teacherName);
-}
-
-} // namespace
-
 ChangeDutyDialog::ChangeDutyDialog(const DutyOverview& overview, const Duty& duty, QWidget* owner)
-    : DutyChoiceDialog(QStringLiteral("تغيير الحارس"), description(overview, duty),
+    : DutyChoiceDialog(QStringLiteral("تغيير الحارس"),
+                       dutytexts::dutyAtHand(overview, duty,
+                                             QStringLiteral("الحراسة: %1، الحارس الحالي: "
+                                                            "%2.\nاختر الأستاذ الذي يتولاها:")),
                        {QStringLiteral("الأستاذ"), QStringLiteral("التخصص"),
                         QStringLiteral("يوم الراحة"), QStringLiteral("حراسة"),
                         QStringLiteral("احتياط"), QStringLiteral("الملاحظة"),

@@ -54,6 +54,13 @@ QString dutyPlace(const ExamInfo& exam, const QString& role) {
         .arg(exam.className, exam.subject, values::formatShortDate(exam.date), exam.timeSlot, role);
 }
 
+QString dutyAtHand(const DutyOverview& overview, const Duty& duty, const QString& pattern) {
+    const std::optional<DutyListing> listing = overview.listing(duty);
+    if (!listing)
+        return {};
+    return pattern.arg(dutyPlace(listing->exam, duty.role), listing->teacherName);
+}
+
 QString dutiesSoFar(const QList<DutyListing>& duties) {
     QStringList items;
     for (const DutyListing& listing : duties) {

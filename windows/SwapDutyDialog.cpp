@@ -7,14 +7,6 @@ namespace hirasa {
 
 namespace {
 
-QString description(const DutyOverview& overview, const Duty& duty) {
-    const std::optional<DutyListing> listing = overview.listing(duty);
-    if (!listing)
-        return {};
-    return QStringLiteral("الحراسة الأولى: %1، الحارس: %2.\nاختر الحراسة التي تبادلها بها:")
-        .arg(dutytexts::dutyPlace(listing->exam, duty.role), listing->teacherName);
-}
-
 // The rules each teacher would break, named by teacher.
 QString swapNote(const SwapOption& option, const QString& firstTeacher) {
     QStringList notes;
@@ -29,15 +21,18 @@ QString swapNote(const SwapOption& option, const QString& firstTeacher) {
 } // namespace
 
 SwapDutyDialog::SwapDutyDialog(const DutyOverview& overview, const Duty& duty, QWidget* owner)
-    : DutyChoiceDialog(QStringLiteral("تبادل حراستين"), description(overview, duty),
+    : DutyChoiceDialog(QStringLiteral("تبادل حراستين"),
+                       dutytexts::dutyAtHand(overview, duty,
+                                             QStringLiteral("الحراسة الأولى: %1، الحارس: "
+                                                            "%2.\nاختر الحراسة التي تبادلها بها:")),
                        {QStringLiteral("يوم"), QStringLiteral("توقيت"), QStringLiteral("القسم"),
                         QStringLiteral("المادة"), QStringLiteral("الحارس"), QStringLiteral("وضعية"),
                         QStringLiteral("الملاحظة")},
                        QStringLiteral("تبادل"), owner)
     , m_options(overview.swapOptions(duty)) {
     setObjectName(QStringLiteral("swapDutyDialog"));
-    const QString firstTeacher =
-        overview.listing(duty) ? overview.listing(duty)->teacherName : QString();
+    const std::optional<DutyListing> first = overview.listing(duty);
+    const QString firstTeacher = first ? first->teacherName : QString();
     for (int i = 0; i < m_options.size(); ++i) {
         const SwapOption& option = m_options.at(i);
         const ExamInfo& exam = option.duty.exam;
