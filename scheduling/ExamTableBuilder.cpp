@@ -80,7 +80,8 @@ QStringList ExamTableBuilder::sectionsOf(const QString& level) {
     return names;
 }
 
-QList<ExamTableBuilder::PlannedExam> ExamTableBuilder::plannedExams() {
+QList<ExamTableBuilder::PlannedExam>
+ExamTableBuilder::plannedExams(const QHash<QString, QStringList>& sectionsByLevel) {
     Statement timetable(m_school.database(), QString::fromLatin1(sql::selectTimetable));
     QList<PlannedExam> exams;
     while (timetable.next()) {
@@ -103,7 +104,7 @@ QList<ExamTableBuilder::PlannedExam> ExamTableBuilder::plannedExams() {
                                     .arg(values::toText(storedProctors), subject, level,
                                          rangeText(bounds::invigilatorsPerExam)) +
                                 correctAndRetry);
-        exams.append({sectionsOf(level), subject, *date,
+        exams.append({sectionsByLevel.value(level), subject, *date,
                       timetable.textValue(QStringLiteral("TimeSlot")), int(*proctors)});
     }
     return exams;
@@ -116,9 +117,13 @@ ExamTableCounts ExamTableBuilder::populatePapersTable() {
 
     // Every stored value is read and checked before anything changes.
     QStringList roomSections;
-    for (const QString& level : timetableLevels(db))
-        roomSections << sectionsOf(level);
-    const QList<PlannedExam> exams = plannedExams();
+    QHash<QString, QStringList> sectionsByLevel;
+    for (const QString& level : timetableLevels(db)) {
+        const QStringList sections = sectionsOf(level);
+        roomSections << sections;
+        sectionsByLevel.insert(level, sections);
+    }
+    const QList<PlannedExam> exams = plannedExams(sectionsByLevel);
 
     Statement(db, QString::fromLatin1(sql::deleteAllExams)).execute();
     Statement(db, QString::fromLatin1(sql::deleteAllRoomMapping)).execute();

@@ -2,6 +2,7 @@
 
 #include "data/Statement.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace hirasa {
@@ -43,7 +44,9 @@ private:
     };
 
     QStringList sectionsOf(const QString& level);
-    QList<PlannedExam> plannedExams();
+    // The timetable rows, each held in the sections of its level (`sectionsByLevel`, read once
+    // for every level the timetable names).
+    QList<PlannedExam> plannedExams(const QHash<QString, QStringList>& sectionsByLevel);
 
     SchoolData& m_school;
     Interaction& m_interaction;
