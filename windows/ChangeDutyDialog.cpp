@@ -6,7 +6,7 @@ namespace hirasa {
 
 ChangeDutyDialog::ChangeDutyDialog(const DutyOverview& overview, const Duty& duty, QWidget* owner)
     : DutyChoiceDialog(QStringLiteral("تغيير الحارس"),
-                       dutytexts::dutyAtHand(overview, duty,
+                       dutytexts::dutyAtHand(overview.listing(duty),
                                              QStringLiteral("الحراسة: %1، الحارس الحالي: "
                                                             "%2.\nاختر الأستاذ الذي يتولاها:")),
                        {QStringLiteral("الأستاذ"), QStringLiteral("التخصص"),

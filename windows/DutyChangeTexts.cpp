@@ -54,11 +54,10 @@ QString dutyPlace(const ExamInfo& exam, const QString& role) {
         .arg(exam.className, exam.subject, values::formatShortDate(exam.date), exam.timeSlot, role);
 }
 
-QString dutyAtHand(const DutyOverview& overview, const Duty& duty, const QString& pattern) {
-    const std::optional<DutyListing> listing = overview.listing(duty);
+QString dutyAtHand(const std::optional<DutyListing>& listing, const QString& pattern) {
     if (!listing)
         return {};
-    return pattern.arg(dutyPlace(listing->exam, duty.role), listing->teacherName);
+    return pattern.arg(dutyPlace(listing->exam, listing->duty.role), listing->teacherName);
 }
 
 QString dutiesSoFar(const QList<DutyListing>& duties) {

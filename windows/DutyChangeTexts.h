@@ -12,9 +12,9 @@ namespace dutytexts {
 
 // "section، subject، day slot (role)".
 QString dutyPlace(const ExamInfo& exam, const QString& role);
-// A dialog's opening line on the duty at hand: `pattern` takes its dutyPlace (%1) and its
-// teacher (%2). Empty when the duty is not in the overview.
-QString dutyAtHand(const DutyOverview& overview, const Duty& duty, const QString& pattern);
+// A dialog's opening line on the duty at hand (`listing`): `pattern` takes its dutyPlace (%1)
+// and its teacher (%2). Empty when the duty is not listed.
+QString dutyAtHand(const std::optional<DutyListing>& listing, const QString& pattern);
 // A teacher's duties, short: "day/month slot" each, a reserve duty marked.
 QString dutiesSoFar(const QList<DutyListing>& duties);
 // The rules a choice would break, or that it breaks none.

@@ -21,17 +21,20 @@ QString swapNote(const SwapOption& option, const QString& firstTeacher) {
 } // namespace
 
 SwapDutyDialog::SwapDutyDialog(const DutyOverview& overview, const Duty& duty, QWidget* owner)
-    : DutyChoiceDialog(QStringLiteral("تبادل حراستين"),
-                       dutytexts::dutyAtHand(overview, duty,
-                                             QStringLiteral("الحراسة الأولى: %1، الحارس: "
-                                                            "%2.\nاختر الحراسة التي تبادلها بها:")),
-                       {QStringLiteral("يوم"), QStringLiteral("توقيت"), QStringLiteral("القسم"),
-                        QStringLiteral("المادة"), QStringLiteral("الحارس"), QStringLiteral("وضعية"),
-                        QStringLiteral("الملاحظة")},
-                       QStringLiteral("تبادل"), owner)
+    : SwapDutyDialog(overview, duty, overview.listing(duty), owner) {}
+
+SwapDutyDialog::SwapDutyDialog(const DutyOverview& overview, const Duty& duty,
+                               const std::optional<DutyListing>& first, QWidget* owner)
+    : DutyChoiceDialog(
+          QStringLiteral("تبادل حراستين"),
+          dutytexts::dutyAtHand(first, QStringLiteral("الحراسة الأولى: %1، الحارس: "
+                                                      "%2.\nاختر الحراسة التي تبادلها بها:")),
+          {QStringLiteral("يوم"), QStringLiteral("توقيت"), QStringLiteral("القسم"),
+           QStringLiteral("المادة"), QStringLiteral("الحارس"), QStringLiteral("وضعية"),
+           QStringLiteral("الملاحظة")},
+          QStringLiteral("تبادل"), owner)
     , m_options(overview.swapOptions(duty)) {
     setObjectName(QStringLiteral("swapDutyDialog"));
-    const std::optional<DutyListing> first = overview.listing(duty);
     const QString firstTeacher = first ? first->teacherName : QString();
     for (int i = 0; i < m_options.size(); ++i) {
         const SwapOption& option = m_options.at(i);

@@ -18,6 +18,10 @@ public:
                                           QWidget* owner);
 
 private:
+    // `first`: the listing of `duty`, looked up once for the opening line and the notes.
+    SwapDutyDialog(const DutyOverview& overview, const Duty& duty,
+                   const std::optional<DutyListing>& first, QWidget* owner);
+
     QList<SwapOption> m_options;
 };
 
