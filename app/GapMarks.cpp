@@ -6,6 +6,7 @@
 #include "scheduling/ScheduleGaps.h"
 #include "widgets/DataGrid.h"
 
+#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -39,25 +40,44 @@ GapMarks::GapMarks(DataGrid& grid, SchoolData& school)
 }
 
 void GapMarks::refresh() {
-    m_understaffed.clear();
-    m_shortOfReserves.clear();
-    try {
-        const ScheduleGaps gaps = ScheduleGaps::of(m_school);
-        for (const ExamShortfall& gap : gaps.understaffedExams)
-            m_understaffed.insert(examKey(gap.exam),
-                                  QStringLiteral("حراس هذا الامتحان %1 من %2 مطلوبين.")
-                                      .arg(gap.given)
-                                      .arg(gap.exam.requiredProctors));
-        for (const PeriodShortfall& gap : gaps.periodsShortOfReserves)
-            m_shortOfReserves.insert(
-                examKey(gap.firstExam),
-                QStringLiteral("احتياط هذه الفترة %1 من %2 مطلوب.").arg(gap.given).arg(gap.asked));
-    } catch (const std::exception&) {
-        // The marks are a help to the eye: a schedule that cannot be read shows none.
-        m_understaffed.clear();
-        m_shortOfReserves.clear();
+    m_rows.clear();
+    // Closed, the rows are about to be read again, and this runs once more then.
+    if (m_school.assignments->isOpen()) {
+        try {
+            markRows();
+        } catch (const std::exception&) {
+            // The marks are a help to the eye: a schedule that cannot be read shows none.
+            m_rows.clear();
+        }
     }
     m_grid.viewport()->update();
+}
+
+void GapMarks::markRows() {
+    const ScheduleGaps gaps = ScheduleGaps::of(m_school);
+    QHash<QString, QString> understaffed; // by exam row key
+    for (const ExamShortfall& gap : gaps.understaffedExams)
+        understaffed.insert(examKey(gap.exam), QStringLiteral("حراس هذا الامتحان %1 من %2 مطلوبين.")
+                                                   .arg(gap.given)
+                                                   .arg(gap.exam.requiredProctors));
+    QHash<QString, QString> shortOfReserves;
+    for (const PeriodShortfall& gap : gaps.periodsShortOfReserves)
+        shortOfReserves.insert(
+            examKey(gap.firstExam),
+            QStringLiteral("احتياط هذه الفترة %1 من %2 مطلوب.").arg(gap.given).arg(gap.asked));
+    if (understaffed.isEmpty() && shortOfReserves.isEmpty())
+        return;
+    const int rows = m_school.assignments->recordCount();
+    m_rows.resize(rows);
+    for (int row = 0; row < rows; ++row) {
+        const QString key = keyOf(row);
+        QStringList marks;
+        for (const QHash<QString, QString>* found : {&understaffed, &shortOfReserves}) {
+            if (found->contains(key))
+                marks << found->value(key);
+        }
+        m_rows[row] = {marks.join(QLatin1Char('\n')), understaffed.contains(key)};
+    }
 }
 
 QString GapMarks::keyOf(int row) const {
@@ -72,15 +92,7 @@ QString GapMarks::keyOf(int row) const {
 }
 
 QString GapMarks::markOf(int row) const {
-    if (m_understaffed.isEmpty() && m_shortOfReserves.isEmpty())
-        return {};
-    const QString key = keyOf(row);
-    QStringList marks;
-    for (const QHash<QString, QString>* gaps : {&m_understaffed, &m_shortOfReserves}) {
-        if (gaps->contains(key))
-            marks << gaps->value(key);
-    }
-    return marks.join(QLatin1Char('\n'));
+    return m_rows.value(row).text;
 }
 
 void GapMarks::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -89,13 +101,10 @@ void GapMarks::paint(QPainter* painter, const QStyleOptionViewItem& option,
         m_cells->paint(painter, option, index);
     else
         QStyledItemDelegate::paint(painter, option, index);
-    if (m_understaffed.isEmpty() && m_shortOfReserves.isEmpty())
+    const RowMark mark = m_rows.value(index.row());
+    if (mark.text.isEmpty())
         return;
-    const QString key = keyOf(index.row());
-    const bool understaffed = m_understaffed.contains(key);
-    if (!understaffed && !m_shortOfReserves.contains(key))
-        return;
-    const QColor colour = understaffed ? understaffedColour : shortOfReservesColour;
+    const QColor colour = mark.understaffed ? understaffedColour : shortOfReservesColour;
     painter->save();
     QColor tint = colour;
     tint.setAlpha(45);

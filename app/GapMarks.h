@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -30,13 +30,19 @@ public:
                    const QModelIndex& index) override;
 
 private:
+    // What a row of the grid lacks, worked out once per reading of the rows.
+    struct RowMark {
+        QString text; // empty: nothing is missing
+        bool understaffed = false;
+    };
+
+    void markRows();
     QString keyOf(int row) const;
 
     DataGrid& m_grid;
     SchoolData& m_school;
     QPointer<QAbstractItemDelegate> m_cells; // the grid's own painting
-    QHash<QString, QString> m_understaffed;  // by exam row key
-    QHash<QString, QString> m_shortOfReserves;
+    QList<RowMark> m_rows;                   // by grid row; empty when no row lacks anything
 };
 
 } // namespace hirasa
