@@ -85,7 +85,7 @@ QAction* DutyChangeActions::addAction(const char* name, const QString& text,
 
 void DutyChangeActions::bind(SchoolData& school) {
     m_school = &school;
-    m_marks = new GapMarks(m_grid, school);
+    new GapMarks(m_grid, school); // owned by the grid
     connect(school.assignments, &Dataset::reset, this, &DutyChangeActions::scheduleChanged);
     setEnabled(true);
 }
@@ -111,14 +111,12 @@ void DutyChangeActions::scheduleChanged() {
     m_undo->setEnabled(canUndo);
 }
 
-bool DutyChangeActions::confirmDistribution(const QString& question) {
+bool DutyChangeActions::confirmDistribution() {
     const int handChanges = m_school ? DutyHistory(m_school->database()).changeCount() : 0;
-    if (handChanges == 0)
-        return question.isEmpty() || m_interaction.confirm(QStringLiteral("تنبيه"), question);
-    const QString ask =
-        question.isEmpty() ? QStringLiteral("هل تريد متابعة التوزيع الآلي؟") : question;
-    return m_interaction.confirm(QStringLiteral("تنبيه"),
-                                 dutytexts::handChangesNote(handChanges) + u'\n' + ask);
+    return handChanges == 0 ||
+           m_interaction.confirm(QStringLiteral("تنبيه"),
+                                 dutytexts::handChangesNote(handChanges) +
+                                     QStringLiteral("\nهل تريد متابعة التوزيع الآلي؟"));
 }
 
 void DutyChangeActions::run(void (DutyChangeActions::*handler)()) {

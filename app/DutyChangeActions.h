@@ -3,7 +3,6 @@
 #include "scheduling/DutyChanges.h"
 
 #include <QObject>
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -14,7 +13,6 @@ class QWidget;
 namespace hirasa {
 
 class DataGrid;
-class GapMarks;
 class Interaction;
 class SchoolData;
 
@@ -34,8 +32,8 @@ public:
     void setEnabled(bool enabled);
 
     // Before a distribution: when hand changes exist, says that the distribution drops them
-    // and asks; the question's own text (if any) comes first. True when the run may go on.
-    bool confirmDistribution(const QString& question = {});
+    // and asks. True when the run may go on.
+    bool confirmDistribution();
 
     void coverAbsence();
     void changeDuty();
@@ -47,7 +45,6 @@ private:
                        const QKeySequence& shortcut, void (DutyChangeActions::*handler)());
     void run(void (DutyChangeActions::*handler)());
     std::optional<Duty> currentDuty(DutyChanges& changes);
-    void apply(const std::function<ChangeSummary(DutyChanges&)>& change);
     void showChange(const ChangeSummary& summary);
     void showContextMenu(const QPoint& position);
     void scheduleChanged();
@@ -56,7 +53,6 @@ private:
     DataGrid& m_grid;
     Interaction& m_interaction;
     SchoolData* m_school = nullptr;
-    GapMarks* m_marks = nullptr;
     QToolBar* m_toolBar = nullptr;
     QList<QAction*> m_actions;
     QAction* m_undo = nullptr;

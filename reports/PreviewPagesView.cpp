@@ -140,8 +140,4 @@ void PreviewPagesView::resizeEvent(QResizeEvent* event) {
     updateScrollBars();
 }
 
-void PreviewPagesView::scrollContentsBy(int, int) {
-    viewport()->update();
-}
-
 } // namespace hirasa::reports

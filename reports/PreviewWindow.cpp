@@ -3,7 +3,6 @@
 #include "reports/PagePainter.h"
 #include "reports/Pagination.h"
 #include "reports/PreviewIcons.h"
-#include "reports/PreviewMarginsDialog.h"
 #include "reports/PreviewOutlinePanel.h"
 #include "reports/PreviewPagesView.h"
 #include "reports/PreviewThumbnailModel.h"

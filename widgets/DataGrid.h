@@ -2,7 +2,6 @@
 
 #include "widgets/DatasetModel.h"
 
-#include <QPointer>
 #include <QTableView>
 #include <functional>
 

@@ -36,7 +36,6 @@ protected:
     // Sizes the columns and selects the row of `preferredKey` when it can be chosen, else the
     // first row that can.
     void rowsAdded(std::optional<int> preferredKey = std::nullopt);
-    QTableWidget* table() const { return m_table; }
 
 private:
     void applyFilter(const QString& text);
