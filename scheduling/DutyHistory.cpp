@@ -3,6 +3,8 @@
 #include "data/SqlCatalogue.h"
 #include "data/Values.h"
 
+#include <QDateTime>
+
 namespace hirasa {
 
 namespace {
@@ -21,7 +23,7 @@ int DutyHistory::changeCount() {
     return count.next() ? values::toInt(count.value(0)) : 0;
 }
 
-int DutyHistory::record(const QString& kind, const QList<DutyStep>& steps) {
+void DutyHistory::record(const QString& kind, const QList<DutyStep>& steps) {
     Statement next(m_connection, QString::fromLatin1(sql::nextDutyChangeNo));
     const int number = next.next() ? values::toInt(next.value(0)) : 1;
     const QString madeAt = QDateTime::currentDateTime().toString(Qt::ISODate);
@@ -38,7 +40,6 @@ int DutyHistory::record(const QString& kind, const QList<DutyStep>& steps) {
         insert.bindValue(QStringLiteral(":After"), teacherOrNull(step.teacherAfter));
         insert.execute();
     }
-    return number;
 }
 
 std::optional<DutyHistory::Change> DutyHistory::last() {
@@ -46,11 +47,9 @@ std::optional<DutyHistory::Change> DutyHistory::last() {
     std::optional<Change> change;
     while (rows.next()) {
         if (!change)
-            change =
-                Change{rows.intValue(QStringLiteral("ChangeNo")),
-                       rows.textValue(QStringLiteral("Kind")),
-                       QDateTime::fromString(rows.textValue(QStringLiteral("MadeAt")), Qt::ISODate),
-                       {}};
+            change = Change{rows.intValue(QStringLiteral("ChangeNo")),
+                            rows.textValue(QStringLiteral("Kind")),
+                            {}};
         change->steps.append({rows.intValue(QStringLiteral("ExamID")),
                               rows.textValue(QStringLiteral("Role")),
                               rows.intValue(QStringLiteral("TeacherBefore")),

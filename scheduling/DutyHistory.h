@@ -2,8 +2,8 @@
 
 #include "data/Statement.h"
 
-#include <QDateTime>
 #include <QList>
+#include <QString>
 #include <optional>
 
 namespace hirasa {
@@ -24,22 +24,21 @@ struct DutyStep {
 };
 
 // The hand changes made since the last distribution, kept in the database (DutyChanges) so
-// that they outlive the program: each with its number, its kind, when it was made and its
-// steps, which undoing plays backwards.
+// that they outlive the program: each with its number, its kind and its steps, which undoing
+// plays backwards (the moment each was made is stored too).
 class DutyHistory {
 public:
     struct Change {
         int number = 0;
         QString kind;
-        QDateTime madeAt;
         QList<DutyStep> steps;
     };
 
     explicit DutyHistory(Connection& connection);
 
     int changeCount();
-    // Keeps a change made of `steps` under the next number; returns that number.
-    int record(const QString& kind, const QList<DutyStep>& steps);
+    // Keeps a change made of `steps` under the next number.
+    void record(const QString& kind, const QList<DutyStep>& steps);
     std::optional<Change> last();
     void drop(int number);
 
