@@ -1,6 +1,6 @@
 #include "exchange/CellValues.h"
 
-#include "exchange/TextMatching.h"
+#include "data/Values.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -41,7 +41,7 @@ std::optional<int> cellInteger(const QVariant& cell) {
     if (cell.typeId() != QMetaType::QString)
         return std::nullopt;
     bool ok = false;
-    const int number = westernDigits(cell.toString().trimmed()).toInt(&ok);
+    const int number = values::plainDigits(cell.toString().trimmed()).toInt(&ok);
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
@@ -52,7 +52,7 @@ std::optional<QDate> cellDate(const QVariant& cell) {
         return cell.toDateTime().date();
     if (cell.typeId() != QMetaType::QString)
         return std::nullopt;
-    const QString text = westernDigits(cell.toString().trimmed());
+    const QString text = values::plainDigits(cell.toString().trimmed());
     for (const QString& format :
          {QStringLiteral("d/M/yyyy"), QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy/M/d")}) {
         const QDate date = QDate::fromString(text, format);

@@ -4,13 +4,13 @@
 #include "data/DatabaseError.h"
 #include "data/OutputTarget.h"
 #include "data/Statement.h"
+#include "data/Values.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeSql.h"
 #include "exchange/ExchangeTexts.h"
 
 #include <QDate>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
@@ -107,7 +107,7 @@ private:
         if (field.rule == FieldRule::Count) {
             check(worksheet_write_number(sheet, row, column, value.toDouble(), nullptr));
         } else if (field.rule == FieldRule::Date) {
-            const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
+            const QDate date = values::dateFromStorage(value.toString());
             if (!date.isValid())
                 return;
             lxw_datetime moment{date.year(), date.month(), date.day(), 0, 0, 0.0};

@@ -1,5 +1,7 @@
 #include "exchange/TextMatching.h"
 
+#include "data/Values.h"
+
 namespace hirasa::exchange {
 
 namespace {
@@ -22,16 +24,6 @@ QChar letterForm(QChar c) {
 
 } // namespace
 
-QString westernDigits(const QString& text) {
-    QString result = text;
-    for (QChar& c : result) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9))
-            c = QChar(u'0' + c.digitValue());
-    }
-    return result;
-}
-
 QString matchKey(const QString& text) {
     QString key;
     key.reserve(text.size());
@@ -51,7 +43,7 @@ QString headerKey(const QString& text) {
         else if (c.isLetterOrNumber())
             key += c;
     }
-    return westernDigits(key);
+    return values::plainDigits(key);
 }
 
 ListMatcher::ListMatcher(const QStringList& choices) {

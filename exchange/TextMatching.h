@@ -8,10 +8,6 @@
 
 namespace hirasa::exchange {
 
-// Arabic-Indic and Eastern Arabic-Indic digits as 0-9, so numbers and dates typed either way
-// read alike.
-QString westernDigits(const QString& text);
-
 // The form in which a typed value is compared with a list: surrounding blanks, runs of inner
 // blanks and tatweel ignored, alef with hamza or madda read as bare alef, alef maqsura as ya,
 // Latin letters in one case.
