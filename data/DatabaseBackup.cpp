@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
+#include "data/OutputTarget.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
 
@@ -97,16 +98,22 @@ bool holdsSameContent(Connection& connection, const QString& copyPath) {
     }
 }
 
+// The backup folder of the database at `databasePath`, made when missing.
+QDir madeFolderFor(const QString& databasePath) {
+    QDir folder(folderFor(databasePath));
+    if (!folder.mkpath(QStringLiteral(".")))
+        throw DatabaseError(QStringLiteral("تعذر إنشاء مجلد النسخ الاحتياطية: %1")
+                                .arg(QDir::toNativeSeparators(folder.path())));
+    return folder;
+}
+
 // A new copy of the open database, unless the newest copy holds the same content already.
 QString copyUnlessKept(Connection& connection) {
     const QList<CopyFile> copies = copyFiles(connection.path());
     if (!copies.isEmpty() && holdsSameContent(connection, copies.last().path))
         return copies.last().path;
 
-    QDir folder(folderFor(connection.path()));
-    if (!folder.mkpath(QStringLiteral(".")))
-        throw DatabaseError(QStringLiteral("تعذر إنشاء مجلد النسخ الاحتياطية: %1")
-                                .arg(QDir::toNativeSeparators(folder.path())));
+    const QDir folder = madeFolderFor(connection.path());
     const CopyNaming naming(connection.path());
     // Two copies within one millisecond take the next free millisecond.
     QDateTime moment = QDateTime::currentDateTime();
@@ -131,6 +138,14 @@ void removeCopiesLetGo(const QString& databasePath) {
         if (copies[i].made < youngest)
             QFile::remove(copies[i].path);
     }
+}
+
+// What a database holds, as the list of copies shows it.
+Contents contentsOf(Connection& connection) {
+    return {schema::rowCount(connection, QStringLiteral("Classes")),
+            schema::rowCount(connection, QStringLiteral("Papers")),
+            schema::rowCount(connection, QStringLiteral("Teachers")),
+            schema::rowCount(connection, QStringLiteral("Schedule"))};
 }
 
 // Reads each copy of the database at `databasePath`, newest first, opening it with `open`.
@@ -164,22 +179,19 @@ void requireComplete(Connection& copy) {
 // Moves the database file that cannot be read, with the engine's files beside it, into the
 // backup folder; a journal left behind would otherwise be played onto the restored file.
 QString moveAside(const QString& databasePath) {
-    QDir folder(folderFor(databasePath));
-    if (!folder.mkpath(QStringLiteral(".")))
-        throw DatabaseError(QStringLiteral("تعذر إنشاء مجلد النسخ الاحتياطية: %1")
-                                .arg(QDir::toNativeSeparators(folder.path())));
-    const QFileInfo database(databasePath);
-    const QString name = database.completeBaseName() + QStringLiteral("-unreadable-") +
-                         QDateTime::currentDateTime().toString(momentFormat) +
-                         (database.suffix().isEmpty() ? QString() : u'.' + database.suffix());
-    const QString target = folder.filePath(name);
+    // Not named as a copy, so the rule of the copies never lets it go.
+    const CopyNaming naming(databasePath);
+    const QString target =
+        madeFolderFor(databasePath)
+            .filePath(naming.base + QStringLiteral("unreadable-") +
+                      QDateTime::currentDateTime().toString(momentFormat) + naming.suffix);
     if (!QFile::rename(databasePath, target))
         throw DatabaseError(QStringLiteral("تعذر نقل ملف قاعدة البيانات التالف إلى:\n%1")
                                 .arg(QDir::toNativeSeparators(target)));
-    for (const QString& companion :
-         {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (QFileInfo::exists(databasePath + companion))
-            QFile::rename(databasePath + companion, target + companion);
+    for (const char* suffix : databaseCompanionSuffixes) {
+        const QString companion = databasePath + QLatin1String(suffix);
+        if (QFileInfo::exists(companion))
+            QFile::rename(companion, target + QLatin1String(suffix));
     }
     return target;
 }
@@ -188,13 +200,6 @@ QString moveAside(const QString& databasePath) {
 
 QString folderFor(const QString& databasePath) {
     return QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("backup"));
-}
-
-Contents contentsOf(Connection& connection) {
-    return {schema::rowCount(connection, QStringLiteral("Classes")),
-            schema::rowCount(connection, QStringLiteral("Papers")),
-            schema::rowCount(connection, QStringLiteral("Teachers")),
-            schema::rowCount(connection, QStringLiteral("Schedule"))};
 }
 
 QString keepCopy(Connection& connection) {
@@ -249,9 +254,7 @@ QString replaceUnreadable(const QString& databasePath, const QString& key,
                            .arg(QDir::toNativeSeparators(movedTo));
         throw DatabaseError(message);
     }
-    Connection restored; // a copy older than the exam-day history lacks its table
-    restored.open(databasePath, key);
-    schema::ensureDutyChanges(restored);
+    // A copy older than the exam-day history gets its table when the data module opens it.
     return movedTo;
 }
 

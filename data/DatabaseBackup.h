@@ -39,8 +39,6 @@ struct Copy {
 
 QString folderFor(const QString& databasePath);
 
-Contents contentsOf(Connection& connection);
-
 // Keeps a copy of the open database and removes the copies the rule above lets go. When the
 // newest copy holds the same content already, no new copy is made and that copy is the answer.
 // Returns the copy's path.

@@ -1,5 +1,6 @@
 #include "data/OutputTarget.h"
 
+#include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 struct OpenDatabase {
     fs::path file;         // absolute, as it was opened
     fs::path canonical;    // with every link resolved, as it was when opened
-    fs::path backupFolder; // the folder "backup" beside the file, where copies of it are kept
+    fs::path backupFolder; // where copies of it are kept (backup::folderFor)
     int openings = 0;
 };
 
@@ -63,7 +64,7 @@ fs::path landingPlace(const fs::path& p) {
 // The engine's companion files of a database (its rollback journal, write-ahead log and shared
 // memory index): replacing one while the database is open can corrupt it or lose a transaction.
 bool isCompanionOf(const fs::path& target, const fs::path& landing, const OpenDatabase& open) {
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    for (const char* suffix : databaseCompanionSuffixes) {
         fs::path file = open.file, canonical = open.canonical;
         file += suffix;
         canonical += suffix;
@@ -91,7 +92,6 @@ bool isInside(const fs::path& p, const fs::path& folder) {
 } // namespace
 
 void registerOpenDatabase(const QString& path) {
-    const QFileInfo file(path);
     const fs::path absoluteFile = absolute(path);
     const std::lock_guard lock(registryMutex);
     for (OpenDatabase& open : registry()) {
@@ -100,8 +100,8 @@ void registerOpenDatabase(const QString& path) {
             return;
         }
     }
-    registry().push_back({absoluteFile, resolved(absoluteFile),
-                          toPath(file.absoluteDir().filePath(QStringLiteral("backup"))), 1});
+    registry().push_back(
+        {absoluteFile, resolved(absoluteFile), toPath(backup::folderFor(path)), 1});
 }
 
 void unregisterOpenDatabase(const QString& path) {

@@ -2,7 +2,13 @@
 
 #include <QString>
 
+#include <array>
+
 namespace hirasa {
+
+// The files the engine keeps beside a database file while it is open (rollback journal,
+// write-ahead log, shared-memory index), by the ending added to the database's name.
+inline constexpr std::array<const char*, 3> databaseCompanionSuffixes{"-journal", "-wal", "-shm"};
 
 // The database files open in this process, so that no output (a PDF, a workbook, a saved
 // report, a print to a file) is ever written over one of them. A connection registers its file
