@@ -57,30 +57,32 @@ int clear(CliContext& context, const QStringList& arguments) {
     throw UsageError(QStringLiteral("clear takes teachers, or period [--levels]"));
 }
 
-// The data module on the database, or nothing when its file is missing or cannot be read at
-// all (damaged, no database): the case in which a kept copy is put in its place.
-std::unique_ptr<SchoolData> openUnlessUnreadable(const CliContext& context) {
-    if (!QFileInfo::exists(context.settings.resolvedPath()))
+// A connection to the database (the copies need no more of it), or nothing when its file is
+// missing or cannot be read at all (damaged, no database): the case in which a kept copy is
+// put in its place.
+std::unique_ptr<Connection> openUnlessUnreadable(const CliContext& context) {
+    const QString path = context.settings.resolvedPath();
+    if (!QFileInfo::exists(path))
         return nullptr;
+    auto connection = std::make_unique<Connection>();
     try {
-        return context.openDatabase();
+        connection->open(path, context.settings.key);
     } catch (const DatabaseError& e) {
         if (Connection::isUnreadableFile(e))
             return nullptr;
         throw;
     }
+    return connection;
 }
 
 int listBackups(CliContext& context, const QStringList& arguments) {
     CliOptions::parse(arguments, {}).requireWords(0, QStringLiteral("backups takes no arguments"));
     const QString path = context.settings.resolvedPath();
-    const std::unique_ptr<SchoolData> school = openUnlessUnreadable(context);
-    if (!school)
+    if (!openUnlessUnreadable(context))
         context.out << "the database file " << QDir::toNativeSeparators(path)
                     << " is missing or cannot be read; restore FILE --yes puts a copy in its "
                        "place\n";
-    const QList<backup::Copy> copies = school ? backup::listCopies(school->database())
-                                              : backup::listCopies(path, context.settings.key);
+    const QList<backup::Copy> copies = backup::listCopies(path, context.settings.key);
     const QString folder = QDir::toNativeSeparators(backup::folderFor(path));
     if (copies.isEmpty()) {
         context.out << "no copies in " << folder << Qt::endl;
@@ -116,8 +118,8 @@ int restore(CliContext& context, const QStringList& arguments) {
     requireYes(options, QStringLiteral("restore"));
     const QString path = context.settings.resolvedPath();
     const QString copy = copyPath(path, options.words.first());
-    const std::unique_ptr<SchoolData> school = openUnlessUnreadable(context);
-    if (!school) {
+    const std::unique_ptr<Connection> database = openUnlessUnreadable(context);
+    if (!database) {
         const QString movedTo = backup::replaceUnreadable(path, context.settings.key, copy);
         if (!movedTo.isEmpty())
             context.out << "the database file could not be read; it is kept as "
@@ -125,7 +127,7 @@ int restore(CliContext& context, const QStringList& arguments) {
         context.out << "restored " << QDir::toNativeSeparators(copy) << Qt::endl;
         return 0;
     }
-    const QString before = backup::restore(school->database(), copy);
+    const QString before = backup::restore(*database, copy);
     context.out << "kept a copy of the data before in " << QDir::toNativeSeparators(before) << '\n'
                 << "restored " << QDir::toNativeSeparators(copy) << Qt::endl;
     return 0;
