@@ -180,16 +180,16 @@ int duties(CliContext& context, const QStringList& arguments) {
     const std::optional<QDate> day =
         options.has(dateName) ? std::optional(dateOption(options)) : std::nullopt;
     const std::unique_ptr<SchoolData> school = context.openDatabase();
-    std::optional<int> teacherId;
-    if (options.has(teacherName))
-        teacherId = DutyLookup(school->database())
-                        .requireTeacherNamed(options.value(teacherName))
-                        .teacherId;
-    int listed = 0;
     const DutyOverview overview(*school);
-    for (const DutyListing& listing : overview.duties()) {
-        if ((day && listing.exam.date != *day) ||
-            (teacherId && listing.duty.teacherId != *teacherId))
+    const QList<DutyListing> listings =
+        options.has(teacherName)
+            ? overview.dutiesOf(DutyLookup(school->database())
+                                    .requireTeacherNamed(options.value(teacherName))
+                                    .teacherId)
+            : overview.duties();
+    int listed = 0;
+    for (const DutyListing& listing : listings) {
+        if (day && listing.exam.date != *day)
             continue;
         context.out << examText(listing.exam) << ' ' << roleName(listing.duty.role) << ": "
                     << listing.teacherName << '\n';
