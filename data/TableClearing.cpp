@@ -53,10 +53,11 @@ QString clearTeachers(SchoolData& school) {
 }
 
 QString clearPeriod(SchoolData& school, const std::function<bool()>& alsoLevels) {
-    if (!periodHoldsRows(school))
+    const bool periodRows =
+        anyRows(school, {"Papers_Schedule_Template", "Papers", "Fixed_Room_Mapping"});
+    if (!periodRows && !anyRows(school, {"Classes"}))
         return {};
-    const bool onlyLevelsLeft =
-        !anyRows(school, {"Papers_Schedule_Template", "Papers", "Fixed_Room_Mapping"});
+    const bool onlyLevelsLeft = !periodRows;
     if (onlyLevelsLeft && !alsoLevels())
         return {};
     const QString copy = backup::keepCopy(school.database());
