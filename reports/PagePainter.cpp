@@ -143,12 +143,8 @@ private:
             m_painter.setClipRect(r, Qt::IntersectClip);
         }
         m_painter.setPen(Qt::black);
-        if (text.drawn == text.lines.size()) {
-            text.layout->draw(&m_painter, inner.topLeft());
-        } else {
-            for (qsizetype i = 0; i < text.drawn; ++i)
-                text.lines[i].draw(&m_painter, inner.topLeft());
-        }
+        for (qsizetype i = 0; i < text.drawn; ++i)
+            text.lines[i].draw(&m_painter, inner.topLeft());
         if (text.clip)
             m_painter.restore();
     }

@@ -16,7 +16,9 @@ public:
         : m_margins(margins) {}
 
     bool atTop() const { return m_bandsOnPage == 0; }
-    bool fits(double height) const { return m_used + height <= m_usable + tolerance; }
+    bool fits(double height) const {
+        return m_used + height <= m_frame.usableHeight() + tolerance;
+    }
 
     void newPage(const PageFrame& frame) {
         PreparedPage page;
@@ -26,7 +28,6 @@ public:
         m_report.pages.append(page);
         m_frame = frame;
         m_frame.margins = m_margins;
-        m_usable = m_frame.usableHeight();
         m_used = 0.0;
         m_bandsOnPage = 0;
     }
@@ -56,7 +57,6 @@ public:
 private:
     QMarginsF m_margins;
     PageFrame m_frame;
-    double m_usable = 0.0;
     double m_used = 0.0;
     int m_bandsOnPage = 0;
     PreparedReport m_report;
