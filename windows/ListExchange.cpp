@@ -135,8 +135,7 @@ void ListExchange::refresh(ListKind kind) {
     if (kind == ListKind::Teachers) {
         m_school.teachers->refresh();
     } else {
-        m_school.levels->refresh();
-        m_school.levelTimetable->refresh();
+        m_school.levels->refresh(); // its timetable, a detail, follows
     }
     if (m_afterImport)
         m_afterImport();
