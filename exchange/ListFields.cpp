@@ -1,6 +1,7 @@
 #include "exchange/ListFields.h"
 
 #include "data/Bounds.h"
+#include "data/FieldEntry.h"
 #include "data/Schema.h"
 #include "exchange/CellValues.h"
 #include "exchange/TextMatching.h"
@@ -22,7 +23,7 @@ QStringList levelHeaders() {
 
 ListField sectionsField(bool required) {
     return {QStringLiteral("NumberOfSections"),
-            QStringLiteral("افواج فرعية"),
+            fieldTitle(QStringLiteral("Classes"), QStringLiteral("NumberOfSections")),
             {QStringLiteral("الأفواج الفرعية"), QStringLiteral("عدد الأفواج"),
              QStringLiteral("عدد الأفواج الفرعية"), QStringLiteral("الأفواج"),
              QStringLiteral("الأفواج التربوية"), QStringLiteral("sections"),
@@ -39,7 +40,7 @@ QList<ListField> teacherFields() {
     const QString table = QStringLiteral("Teachers");
     return {
         {QStringLiteral("FullName"),
-         QStringLiteral("اللقب و الاسم"),
+         fieldTitle(table, QStringLiteral("FullName")),
          {QStringLiteral("الاسم و اللقب"), QStringLiteral("الاسم الكامل"), QStringLiteral("الاسم"),
           QStringLiteral("اسم الأستاذ"), QStringLiteral("الأستاذ"), QStringLiteral("الأساتذة"),
           QStringLiteral("nom et prénom"), QStringLiteral("prénom et nom"),
@@ -48,13 +49,13 @@ QList<ListField> teacherFields() {
          FieldRule::Text,
          sizeOf(table, QStringLiteral("FullName"))},
         {QStringLiteral("Specialty"),
-         QStringLiteral("التخصص"),
+         fieldTitle(table, QStringLiteral("Specialty")),
          {QStringLiteral("الاختصاص"), QStringLiteral("المادة"), QStringLiteral("مادة التدريس"),
           QStringLiteral("spécialité"), QStringLiteral("matière"), QStringLiteral("discipline")},
          FieldRule::Specialty,
          sizeOf(table, QStringLiteral("Specialty"))},
         {QStringLiteral("DayOff"),
-         QStringLiteral("يوم الراحة"),
+         fieldTitle(table, QStringLiteral("DayOff")),
          {QStringLiteral("الراحة"), QStringLiteral("يوم العطلة"), QStringLiteral("jour de repos"),
           QStringLiteral("repos"), QStringLiteral("jour libre")},
          FieldRule::Weekday,
@@ -63,36 +64,37 @@ QList<ListField> teacherFields() {
 }
 
 QList<ListField> levelFields() {
-    return {{QStringLiteral("ClassName"), QStringLiteral("القسم"), levelHeaders(), FieldRule::Text,
-             sizeOf(QStringLiteral("Classes"), QStringLiteral("ClassName"))},
+    const QString table = QStringLiteral("Classes");
+    return {{QStringLiteral("ClassName"), fieldTitle(table, QStringLiteral("ClassName")),
+             levelHeaders(), FieldRule::Text, sizeOf(table, QStringLiteral("ClassName"))},
             sectionsField(true)};
 }
 
 QList<ListField> timetableFields() {
     const QString table = QStringLiteral("Papers_Schedule_Template");
     return {
-        {QStringLiteral("ClassName"), QStringLiteral("القسم"), levelHeaders(), FieldRule::Level,
-         sizeOf(table, QStringLiteral("ClassName"))},
+        {QStringLiteral("ClassName"), fieldTitle(table, QStringLiteral("ClassName")),
+         levelHeaders(), FieldRule::Level, sizeOf(table, QStringLiteral("ClassName"))},
         {QStringLiteral("SubjectName"),
-         QStringLiteral("المادة"),
+         fieldTitle(table, QStringLiteral("SubjectName")),
          {QStringLiteral("المواد"), QStringLiteral("الاختبار"), QStringLiteral("matière"),
           QStringLiteral("épreuve")},
          FieldRule::Text,
          sizeOf(table, QStringLiteral("SubjectName"))},
         {QStringLiteral("ExamDate"),
-         QStringLiteral("التاريخ"),
+         fieldTitle(table, QStringLiteral("ExamDate")),
          {QStringLiteral("تاريخ الاختبار"), QStringLiteral("date"),
           QStringLiteral("date de l'examen"), QStringLiteral("date d'examen")},
          FieldRule::Date},
         {QStringLiteral("TimeSlot"),
-         QStringLiteral("التوقيت"),
+         fieldTitle(table, QStringLiteral("TimeSlot")),
          {QStringLiteral("الوقت"), QStringLiteral("الساعة"), QStringLiteral("الفترة"),
           QStringLiteral("horaire"), QStringLiteral("heure"), QStringLiteral("créneau"),
           QStringLiteral("séance")},
          FieldRule::Text,
          sizeOf(table, QStringLiteral("TimeSlot"))},
         {QStringLiteral("RequiredProctors"),
-         QStringLiteral("عدد الحراس"),
+         fieldTitle(table, QStringLiteral("RequiredProctors")),
          {QStringLiteral("الحراس"), QStringLiteral("عدد المراقبين"), QStringLiteral("المراقبون"),
           QStringLiteral("surveillants"), QStringLiteral("nombre de surveillants")},
          FieldRule::Count,
