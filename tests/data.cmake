@@ -1,3 +1,4 @@
 hirasa_add_test(tst_data LIBS hirasa_data)
 hirasa_add_test(tst_databasesettings LIBS hirasa_data)
 hirasa_add_test(tst_databasebackup LIBS hirasa_data)
+hirasa_add_test(tst_timeslots LIBS hirasa_data)
