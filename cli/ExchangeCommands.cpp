@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "data/SchoolData.h"
+#include "exchange/CellValues.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeTexts.h"
 #include "exchange/ImportRun.h"
@@ -28,6 +29,8 @@ QString verdictWord(Verdict verdict) {
         return QStringLiteral("new");
     case Verdict::Present:
         return QStringLiteral("present");
+    case Verdict::Hidden:
+        return QStringLiteral("hidden");
     case Verdict::Refused:
         break;
     }
@@ -40,7 +43,24 @@ void printVerdicts(QTextStream& out, const ImportPlan& plan) {
             << row.shown.join(QStringLiteral(" | "));
         if (!row.refusals.isEmpty())
             out << " -- " << row.refusals.join(QStringLiteral("; "));
+        if (!row.notes.isEmpty())
+            out << " -- " << row.notes.join(QStringLiteral("; "));
         out << '\n';
+    }
+    for (const AbsentRow& row : plan.absentRows)
+        out << "not in the file: " << row.shown << '\n';
+}
+
+// Which sheet and rows were taken, and how names and hours were put together.
+void printTable(QTextStream& out, const SheetFile& file, int sheet, const ImportPlan& plan) {
+    if (file.sheets.size() > 1)
+        out << texts::sheetTaken(file.sheets.at(sheet).name, int(file.sheets.size())) << '\n';
+    out << texts::headerRowTaken(plan.headerLine) << '\n';
+    const QList<QVariant> headers = file.sheets.at(sheet).rows.value(plan.headerRow).cells;
+    if (plan.nameParts.found()) {
+        out << texts::nameJoined(cellText(headers.value(plan.nameParts.surname)),
+                                 cellText(headers.value(plan.nameParts.givenName)))
+            << '\n';
     }
 }
 
@@ -49,9 +69,15 @@ void printSummary(QTextStream& out, const ImportSummary& summary, bool dryRun) {
         out << "dry run, nothing stored; it would have ";
     out << "added " << summary.added << ", updated " << summary.updated << ", skipped "
         << summary.skipped << " present, refused " << summary.refused;
+    if (summary.hidden)
+        out << ", hidden " << summary.hidden;
+    if (summary.removed)
+        out << ", removed " << summary.removed;
     if (summary.levelsAdded)
         out << "; levels added " << summary.levelsAdded;
     out << Qt::endl;
+    if (!summary.backupCopy.isEmpty())
+        out << "backup copy: " << summary.backupCopy << Qt::endl;
 }
 
 int importList(CliContext& context, const QStringList& arguments) {
@@ -59,11 +85,16 @@ int importList(CliContext& context, const QStringList& arguments) {
         throw UsageError(QStringLiteral("import needs a list name and a file"));
     const ListKind kind = listKindArgument(arguments[0]);
     const CliOptions options = CliOptions::parse(
-        arguments.mid(2), {}, {QStringLiteral("--update"), QStringLiteral("--dry-run")});
+        arguments.mid(2), {QStringLiteral("--sheet")},
+        {QStringLiteral("--update"), QStringLiteral("--replace"), QStringLiteral("--keep-hidden"),
+         QStringLiteral("--dry-run")});
     if (!options.words.isEmpty())
         throw UsageError(QStringLiteral("unexpected argument: %1").arg(options.words.first()));
     const bool update = options.has(QStringLiteral("--update"));
+    const bool replace = options.has(QStringLiteral("--replace"));
     const bool dryRun = options.has(QStringLiteral("--dry-run"));
+    if (update && replace)
+        throw UsageError(QStringLiteral("--update and --replace exclude each other"));
 
     const std::unique_ptr<SchoolData> school = context.openDatabase();
     const SheetFile file = readSheetFile(arguments[1]);
@@ -71,11 +102,19 @@ int importList(CliContext& context, const QStringList& arguments) {
         context.out << "CSV in " << encodingName(file.csv->encoding) << ", separated by '"
                     << file.csv->separator << "'\n";
     }
-    const ImportPlan plan = planImport(school->database(), kind, file.sheet);
+    const int sheet = options.has(QStringLiteral("--sheet"))
+                          ? sheetNamed(file.sheets, options.value(QStringLiteral("--sheet")))
+                          : bestSheet(kind, file.sheets);
+    TableOptions table;
+    table.keepHidden = options.has(QStringLiteral("--keep-hidden"));
+    const ImportPlan plan = planImport(school->database(), kind, file.sheets.at(sheet), {}, table);
     if (!plan.canImport())
         throw ExchangeError(texts::missingColumns(plan.missingColumns));
+    printTable(context.out, file, sheet, plan);
     printVerdicts(context.out, plan);
-    const PresentRows presentRows = update ? PresentRows::Update : PresentRows::Skip;
+    const PresentRows presentRows = replace  ? PresentRows::Replace
+                                    : update ? PresentRows::Update
+                                             : PresentRows::Skip;
     const ImportSummary summary =
         dryRun ? summarise(plan, presentRows) : runImport(school->database(), plan, presentRows);
     printSummary(context.out, summary, dryRun);
@@ -96,8 +135,11 @@ int exportList(CliContext& context, const QStringList& arguments) {
 
 CliCommand importCommand() {
     return {QStringLiteral("import"), QStringLiteral("import LIST FILE [OPTIONS]"),
-            QStringLiteral("import teachers, levels or timetable from .xlsx or CSV; --update "
-                           "overwrites rows already present, --dry-run stores nothing"),
+            QStringLiteral("import teachers, levels or timetable from .xlsx, .ods or CSV; "
+                           "--sheet NAME|N takes that sheet of a workbook, --update overwrites "
+                           "rows already present, --replace also removes stored rows the file "
+                           "lacks (after a backup copy), --keep-hidden imports hidden rows, "
+                           "--dry-run stores nothing"),
             importList};
 }
 

@@ -7,14 +7,14 @@ namespace hirasa::exchange::sql {
 
 // What is stored already, for the verdicts.
 inline constexpr char selectTeacherNames[] =
-    "SELECT TeacherID, FullName FROM Teachers ORDER BY TeacherID";
+    "SELECT TeacherID, FullName, Specialty, DayOff FROM Teachers ORDER BY TeacherID";
 inline constexpr char selectTeacherSpecialties[] =
     "SELECT DISTINCT Specialty FROM Teachers WHERE Specialty IS NOT NULL";
 inline constexpr char selectLevels[] =
     "SELECT ClassID, ClassName, NumberOfSections FROM Classes ORDER BY ClassID";
 // The timetable rows the levels window shows: those still carrying their level's name.
 inline constexpr char selectTimetableKeys[] =
-    "SELECT T.TemplateID, C.ClassName, T.SubjectName, T.ExamDate, T.TimeSlot "
+    "SELECT T.TemplateID, C.ClassName, T.SubjectName, T.ExamDate, T.TimeSlot, T.RequiredProctors "
     "FROM Papers_Schedule_Template T JOIN Classes C "
     "ON T.id_classe = C.ClassID AND T.ClassName = C.ClassName";
 
@@ -34,6 +34,12 @@ inline constexpr char insertTimetableRow[] =
 inline constexpr char updateTimetableRow[] =
     "UPDATE Papers_Schedule_Template SET RequiredProctors = :RequiredProctors "
     "WHERE TemplateID = :ID";
+
+// Replacing a list: the stored rows the file lacks.
+inline constexpr char deleteTeacher[] = "DELETE FROM Teachers WHERE TeacherID = :ID";
+inline constexpr char deleteLevel[] = "DELETE FROM Classes WHERE ClassID = :ID";
+inline constexpr char deleteTimetableRow[] =
+    "DELETE FROM Papers_Schedule_Template WHERE TemplateID = :ID";
 
 // Exporting, in the windows' order, with the columns of the import.
 inline constexpr char exportTeachers[] =

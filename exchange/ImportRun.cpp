@@ -1,6 +1,8 @@
 #include "exchange/ImportRun.h"
 
 #include "data/Connection.h"
+#include "data/DatabaseBackup.h"
+#include "data/SqlCatalogue.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
 #include "exchange/ExchangeError.h"
@@ -56,15 +58,35 @@ public:
                 if (m_plan.kind == ListKind::Timetable)
                     insert.bindInt(QStringLiteral("id_classe"), levelIdOf(row));
                 insert.execute();
-            } else if (row.verdict == Verdict::Present && m_presentRows == PresentRows::Update) {
+            } else if (row.verdict == Verdict::Present && row.changes &&
+                       m_presentRows != PresentRows::Skip) {
                 bindFields(update, m_plan.kind, row, updatedFields());
                 update.bindInt(QStringLiteral("ID"), row.storedId);
                 update.execute();
             }
         }
+        if (m_presentRows == PresentRows::Replace)
+            removeAbsentRows();
     }
 
 private:
+    void removeAbsentRows() {
+        const char* removal = m_plan.kind == ListKind::Teachers ? sql::deleteTeacher
+                              : m_plan.kind == ListKind::Levels ? sql::deleteLevel
+                                                                : sql::deleteTimetableRow;
+        Statement remove(m_database, QString::fromUtf8(removal));
+        // A level goes with its timetable, as in the levels window.
+        Statement timetable(m_database, QString::fromUtf8(hirasa::sql::deleteLevelTimetable));
+        for (const AbsentRow& row : m_plan.absentRows) {
+            if (m_plan.kind == ListKind::Levels) {
+                timetable.bindInt(QStringLiteral("id_classe"), row.id);
+                timetable.execute();
+            }
+            remove.bindInt(QStringLiteral("ID"), row.id);
+            remove.execute();
+        }
+    }
+
     void addLevels() {
         Statement insert(m_database, QString::fromUtf8(sql::insertLevel));
         for (const NewLevel& level : levelsInUse(m_plan)) {
@@ -143,8 +165,12 @@ ImportSummary summarise(const ImportPlan& plan, PresentRows presentRows) {
     ImportSummary summary;
     summary.added = plan.count(Verdict::New);
     const int present = plan.count(Verdict::Present);
-    (presentRows == PresentRows::Update ? summary.updated : summary.skipped) = present;
+    summary.updated = presentRows == PresentRows::Skip ? 0 : plan.changedCount();
+    summary.skipped = present - summary.updated;
     summary.refused = plan.count(Verdict::Refused);
+    summary.hidden = plan.count(Verdict::Hidden);
+    if (presentRows == PresentRows::Replace)
+        summary.removed = int(plan.absentRows.size());
     if (plan.kind == ListKind::Timetable)
         summary.levelsAdded = int(levelsInUse(plan).size());
     return summary;
@@ -153,10 +179,15 @@ ImportSummary summarise(const ImportPlan& plan, PresentRows presentRows) {
 ImportSummary runImport(Connection& database, const ImportPlan& plan, PresentRows presentRows) {
     if (!plan.canImport())
         throw ExchangeError(texts::missingColumns(plan.missingColumns));
+    ImportSummary summary = summarise(plan, presentRows);
+    if (presentRows == PresentRows::Replace && summary.refused > 0)
+        throw ExchangeError(texts::replaceWithRefusedRows(summary.refused));
+    if (summary.removed > 0)
+        summary.backupCopy = backup::keepCopy(database);
     Transaction transaction(database);
     Importer(database, plan, presentRows).run();
     transaction.commit();
-    return summarise(plan, presentRows);
+    return summary;
 }
 
 } // namespace hirasa::exchange

@@ -41,10 +41,11 @@ QList<ListField> teacherFields() {
     return {
         {QStringLiteral("FullName"),
          fieldTitle(table, QStringLiteral("FullName")),
-         {QStringLiteral("الاسم و اللقب"), QStringLiteral("الاسم الكامل"), QStringLiteral("الاسم"),
-          QStringLiteral("اسم الأستاذ"), QStringLiteral("الأستاذ"), QStringLiteral("الأساتذة"),
+         {QStringLiteral("الاسم و اللقب"), QStringLiteral("اللقب و الاسم"),
+          QStringLiteral("الاسم الكامل"), QStringLiteral("الاسم"), QStringLiteral("اسم الأستاذ"), QStringLiteral("الأستاذ"), QStringLiteral("الأساتذة"),
           QStringLiteral("nom et prénom"), QStringLiteral("prénom et nom"),
-          QStringLiteral("nom prénom"), QStringLiteral("nom complet"), QStringLiteral("nom"),
+          QStringLiteral("nom prénom"), QStringLiteral("prénom nom"), QStringLiteral("nom complet"),
+          QStringLiteral("nom"),
           QStringLiteral("enseignant"), QStringLiteral("professeur")},
          FieldRule::Text,
          sizeOf(table, QStringLiteral("FullName"))},
@@ -88,10 +89,10 @@ QList<ListField> timetableFields() {
          FieldRule::Date},
         {QStringLiteral("TimeSlot"),
          fieldTitle(table, QStringLiteral("TimeSlot")),
-         {QStringLiteral("الوقت"), QStringLiteral("الساعة"), QStringLiteral("الفترة"),
-          QStringLiteral("horaire"), QStringLiteral("heure"), QStringLiteral("créneau"),
-          QStringLiteral("séance")},
-         FieldRule::Text,
+         {QStringLiteral("الوقت"), QStringLiteral("التوقيت"), QStringLiteral("الساعة"),
+          QStringLiteral("الفترة"), QStringLiteral("horaire"), QStringLiteral("heure"),
+          QStringLiteral("créneau"), QStringLiteral("séance")},
+         FieldRule::TimeSlot,
          sizeOf(table, QStringLiteral("TimeSlot"))},
         {QStringLiteral("RequiredProctors"),
          fieldTitle(table, QStringLiteral("RequiredProctors")),
@@ -142,12 +143,55 @@ const QList<ListField>& listFields(ListKind kind) {
     return timetable;
 }
 
+namespace {
+
+bool namesOneOf(const QVariant& header, const QStringList& names) {
+    const QString key = headerKey(cellText(header));
+    return !key.isEmpty() && std::any_of(names.cbegin(), names.cend(), [&](const QString& name) {
+        return headerKey(name) == key;
+    });
+}
+
+int columnNaming(const QList<QVariant>& headers, const QStringList& names) {
+    for (int column = 0; column < headers.size(); ++column) {
+        if (namesOneOf(headers.at(column), names))
+            return column;
+    }
+    return -1;
+}
+
+} // namespace
+
+NameColumns matchNameColumns(const QList<QVariant>& headers) {
+    NameColumns columns{
+        columnNaming(headers, {QStringLiteral("اللقب"), QStringLiteral("اللقب العائلي"),
+                               QStringLiteral("nom"), QStringLiteral("nom de famille")}),
+        columnNaming(headers, {QStringLiteral("الاسم"), QStringLiteral("الاسم الشخصي"),
+                               QStringLiteral("prénom")})};
+    return columns.found() ? columns : NameColumns{};
+}
+
+TimeColumns matchTimeColumns(const QList<QVariant>& row) {
+    TimeColumns columns{
+        columnNaming(row, {QStringLiteral("من"), QStringLiteral("من الساعة"),
+                           QStringLiteral("البداية"), QStringLiteral("بداية"),
+                           QStringLiteral("début"), QStringLiteral("heure de début")}),
+        columnNaming(row, {QStringLiteral("إلى"), QStringLiteral("الى"),
+                           QStringLiteral("إلى الساعة"), QStringLiteral("النهاية"),
+                           QStringLiteral("نهاية"), QStringLiteral("fin"),
+                           QStringLiteral("heure de fin")})};
+    return columns.found() ? columns : TimeColumns{};
+}
+
 ColumnMatch matchColumns(ListKind kind, const QList<QVariant>& headers) {
     const QList<ListField>& fields = listFields(kind);
     ColumnMatch match(fields.size(), -1);
+    // The two parts of a split name are never taken for the whole name.
+    const NameColumns parts =
+        kind == ListKind::Teachers ? matchNameColumns(headers) : NameColumns{};
     for (int column = 0; column < headers.size(); ++column) {
         const QString key = headerKey(cellText(headers.at(column)));
-        if (key.isEmpty())
+        if (key.isEmpty() || column == parts.surname || column == parts.givenName)
             continue;
         for (int f = 0; f < fields.size(); ++f) {
             const ListField& field = fields.at(f);
@@ -163,6 +207,18 @@ ColumnMatch matchColumns(ListKind kind, const QList<QVariant>& headers) {
         }
     }
     return match;
+}
+
+} // namespace hirasa::exchange
+
+namespace hirasa::exchange {
+
+int matchedFieldCount(ListKind kind, const QList<QVariant>& headers) {
+    const ColumnMatch match = matchColumns(kind, headers);
+    int count = int(std::count_if(match.cbegin(), match.cend(), [](int c) { return c >= 0; }));
+    if (kind == ListKind::Teachers && match.value(0) < 0 && matchNameColumns(headers).found())
+        ++count;
+    return count;
 }
 
 } // namespace hirasa::exchange

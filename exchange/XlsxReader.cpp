@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeTexts.h"
+#include "exchange/Sheet.h"
 #include "exchange/XlsxNumberFormats.h"
 #include "exchange/ZipArchive.h"
 
@@ -21,9 +22,14 @@ struct Relationship {
     QString target; // a path inside the archive
 };
 
-// The parts of a workbook the first sheet needs.
+struct SheetPart {
+    QString name;
+    QString part;
+};
+
+// The parts of a workbook its sheets need.
 struct WorkbookParts {
-    QString sheet;
+    QList<SheetPart> sheets;
     QString sharedStrings;
     QString styles;
     bool date1904 = false;
@@ -96,7 +102,7 @@ QString relationshipId(const QXmlStreamAttributes& attributes) {
     return QString();
 }
 
-WorkbookParts findParts(const ZipArchive& zip) {
+WorkbookParts findParts(const ZipArchive& zip, const ReadLimits& limits) {
     const std::optional<Relationship> document =
         firstOfType(readRelationships(zip, QString()), u"/officeDocument");
     const QString workbook = document ? document->target : QStringLiteral("xl/workbook.xml");
@@ -106,17 +112,24 @@ WorkbookParts findParts(const ZipArchive& zip) {
 
     WorkbookParts parts;
     QXmlStreamReader xml(zip.read(workbook, maxSmallPartBytes));
-    while (!xml.atEnd() && parts.sheet.isEmpty()) {
+    while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == u"workbookPr") {
             const QStringView flag = xml.attributes().value(QLatin1String("date1904"));
             parts.date1904 = flag == u"1" || flag == u"true";
         } else if (xml.name() == u"sheet") {
-            parts.sheet = relationships.value(relationshipId(xml.attributes())).target;
+            const QString part = relationships.value(relationshipId(xml.attributes())).target;
+            // A chart sheet or a missing part holds no rows.
+            if (part.isEmpty() || !zip.contains(part))
+                continue;
+            if (parts.sheets.size() >= limits.maxSheets)
+                throw ExchangeError(texts::partTooLarge());
+            parts.sheets << SheetPart{xml.attributes().value(QLatin1String("name")).toString(),
+                                      part};
         }
     }
-    if (xml.hasError() || parts.sheet.isEmpty() || !zip.contains(parts.sheet))
+    if (xml.hasError() || parts.sheets.isEmpty())
         throw ExchangeError(texts::damagedWorkbook());
     if (const auto strings = firstOfType(relationships, u"/sharedStrings"))
         parts.sharedStrings = strings->target;
@@ -152,7 +165,7 @@ QString readStringItem(QXmlStreamReader& xml) {
 }
 
 QStringList readSharedStrings(const ZipArchive& zip, const QString& part,
-                              const ReadLimits& limits) {
+                              const ReadLimits& limits, CellBudget& budget) {
     QStringList strings;
     if (part.isEmpty())
         return strings;
@@ -163,6 +176,7 @@ QStringList readSharedStrings(const ZipArchive& zip, const QString& part,
             if (strings.size() >= limits.maxSharedStrings)
                 throw ExchangeError(texts::partTooLarge());
             strings << readStringItem(xml);
+            budget.charge(strings.last());
         }
     }
     checkXml(xml, *device);
@@ -202,7 +216,8 @@ QList<NumberKind> readCellFormats(const ZipArchive& zip, const QString& part,
     return formats;
 }
 
-// "BC12" -> column 55 (from 0); -1 when the reference has no letters.
+// "BC12" -> column 55 (from 0); -1 when the reference has no letters. Four letters at most, so
+// the number stays far from overflowing.
 int columnOfReference(QStringView reference) {
     int column = 0;
     qsizetype letters = 0;
@@ -219,11 +234,12 @@ int columnOfReference(QStringView reference) {
 class SheetDataReader {
 public:
     SheetDataReader(const QStringList& strings, const QList<NumberKind>& formats, bool date1904,
-                    const ReadLimits& limits)
+                    const ReadLimits& limits, CellBudget& budget)
         : m_strings(strings)
         , m_formats(formats)
         , m_date1904(date1904)
-        , m_limits(limits) {}
+        , m_limits(limits)
+        , m_budget(budget) {}
 
     Sheet read(QIODevice& device) {
         QXmlStreamReader xml(&device);
@@ -232,24 +248,30 @@ public:
             const QXmlStreamReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::EndElement && xml.name() == u"sheetData")
                 break;
-            if (token != QXmlStreamReader::StartElement || xml.name() != u"row")
-                continue;
-            SheetRow row = readRow(xml);
-            if (row.cells.isEmpty())
-                continue;
-            if (sheet.rows.size() >= m_limits.maxRows)
-                throw ExchangeError(texts::tooManyRows(m_limits.maxRows));
-            sheet.rows << std::move(row);
+            if (token == QXmlStreamReader::StartElement && xml.name() == u"row")
+                keepRow(sheet, readRow(xml), m_limits, m_budget);
         }
         checkXml(xml, device);
         return sheet;
     }
 
 private:
+    // The row's number as written, or the one after the last; a number past the last row a
+    // spreadsheet has is a damaged file, checked before any arithmetic on it.
+    int rowNumber(const QXmlStreamAttributes& attributes) const {
+        const qint64 given = attributes.value(QLatin1String("r")).toLongLong();
+        const qint64 number = given > 0 ? given : qint64(m_lastLine) + 1;
+        if (number > m_limits.maxRowNumber)
+            throw ExchangeError(texts::damagedWorkbook());
+        return int(number);
+    }
+
     SheetRow readRow(QXmlStreamReader& xml) {
         SheetRow row;
-        const int number = xml.attributes().value(QLatin1String("r")).toInt();
-        row.line = number > 0 ? number : m_lastLine + 1;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        row.line = rowNumber(attributes);
+        const QStringView hidden = attributes.value(QLatin1String("hidden"));
+        row.hidden = hidden == u"1" || hidden == u"true";
         m_lastLine = row.line;
         int column = -1;
         while (xml.readNextStartElement()) {
@@ -265,6 +287,7 @@ private:
             if (row.cells.size() <= column)
                 row.cells.resize(column + 1);
             row.cells[column] = value;
+            m_budget.charge(value);
         }
         return row;
     }
@@ -330,18 +353,27 @@ private:
     const QList<NumberKind>& m_formats;
     bool m_date1904;
     const ReadLimits& m_limits;
+    CellBudget& m_budget;
     int m_lastLine = 0;
 };
 
 } // namespace
 
-Sheet readXlsx(const QString& path, const ReadLimits& limits) {
+QList<Sheet> readXlsx(const QString& path, const ReadLimits& limits) {
     const ZipArchive zip(path);
-    const WorkbookParts parts = findParts(zip);
-    const QStringList strings = readSharedStrings(zip, parts.sharedStrings, limits);
+    const WorkbookParts parts = findParts(zip, limits);
+    // Every part is bounded, so the cells are too: the budget is the whole one.
+    CellBudget budget(limits.maxCellBytes);
+    const QStringList strings = readSharedStrings(zip, parts.sharedStrings, limits, budget);
     const QList<NumberKind> formats = readCellFormats(zip, parts.styles, limits);
-    const std::unique_ptr<QIODevice> device = zip.open(parts.sheet, limits.maxPartBytes);
-    return SheetDataReader(strings, formats, parts.date1904, limits).read(*device);
+    QList<Sheet> sheets;
+    for (const SheetPart& part : parts.sheets) {
+        const std::unique_ptr<QIODevice> device = zip.open(part.part, limits.maxPartBytes);
+        Sheet sheet = SheetDataReader(strings, formats, parts.date1904, limits, budget).read(*device);
+        sheet.name = part.name;
+        sheets << std::move(sheet);
+    }
+    return sheets;
 }
 
 } // namespace hirasa::exchange

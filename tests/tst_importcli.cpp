@@ -103,7 +103,8 @@ void tst_ImportCli::importPrintsVerdictsAndSummary() {
     const CliRun run = school.run({"import", "teachers", path});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts),
-             (QStringList{QStringLiteral("line 2: new: سعاد | رياضيات | الاثنين"),
+             (QStringList{exchange::texts::headerRowTaken(1),
+                          QStringLiteral("line 2: new: سعاد | رياضيات | الاثنين"),
                           QStringLiteral("line 3: present: عمر | رياضيات | السبت"),
                           QStringLiteral("line 4: refused: ليلى | رياضيات | الغد -- %1")
                               .arg(exchange::texts::notWeekday(QStringLiteral("الغد"))),

@@ -144,7 +144,7 @@ void tst_ImportFiles::workbookCells() {
                       QTime(8, 30), QVariant(), QStringLiteral("ﻻ")}},
                     inlineStrings);
 
-    const Sheet sheet = readXlsx(path);
+    const Sheet sheet = readXlsx(path).first();
     QCOMPARE(sheet.rows.size(), 2); // the empty row is left out
     QCOMPARE(sheet.rows[0].line, 1);
     QCOMPARE(sheet.rows[0].cells,
@@ -190,7 +190,7 @@ void tst_ImportFiles::workbookDateAndTimeFormats() {
                      "<v>نص</v></c><c r=\"H2\" t=\"d\"><v>2025-06-11</v></c></row>"));
     QVERIFY(zip.close());
 
-    const Sheet sheet = readXlsx(path);
+    const Sheet sheet = readXlsx(path).first();
     QCOMPARE(sheet.rows.size(), 1);
     QCOMPARE(sheet.rows[0].line, 2);
     QCOMPARE(sheet.rows[0].cells,
@@ -247,11 +247,11 @@ void tst_ImportFiles::csvFormatChosenByHand() {
         path, test::csvBytes({{QStringLiteral("القسم"), QStringLiteral("1;2;3")}}, u',', true));
     const SheetFile detected = readSheetFile(path);
     QCOMPARE(detected.csv, (CsvFormat{TextEncoding::Windows1256, u';'}));
-    QCOMPARE(detected.sheet.rows[0].cells[0], QVariant(QStringLiteral("القسم,1")));
-    QCOMPARE(detected.sheet.rows[0].cells.size(), 3);
+    QCOMPARE(detected.sheets[0].rows[0].cells[0], QVariant(QStringLiteral("القسم,1")));
+    QCOMPARE(detected.sheets[0].rows[0].cells.size(), 3);
 
     const SheetFile chosen = readSheetFile(path, CsvFormat{TextEncoding::Windows1256, u','});
-    QCOMPARE(chosen.sheet.rows[0].cells,
+    QCOMPARE(chosen.sheets[0].rows[0].cells,
              (QVariantList{QStringLiteral("القسم"), QStringLiteral("1;2;3")}));
 }
 
@@ -374,7 +374,7 @@ void tst_ImportFiles::farColumnsAreLeftOut() {
             sheetXml("<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c>"
                      "<c r=\"XFD1048576\"><v>2</v></c></row>"));
     QVERIFY(zip.close());
-    const Sheet sheet = readXlsx(path, limits);
+    const Sheet sheet = readXlsx(path, limits).first();
     QCOMPARE(sheet.rows.size(), 1);
     QCOMPARE(sheet.rows[0].line, 1048576);
     QCOMPARE(sheet.rows[0].cells, QVariantList{1.0});

@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
+#include "data/TimeSlots.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeTexts.h"
 #include "exchange/ImportRun.h"
@@ -225,14 +226,28 @@ void tst_ImportLists::verdicts_data() {
         << QVariantList{QStringLiteral("سعاد\u0000مرابط"), mathematics, QStringLiteral("الأحد")}
         << Verdict::Refused << QStringList{texts::controlCharacter(name)} << "|رياضيات|الأحد";
     QTest::newRow("teacher, a day that is no weekday")
-        << T << QVariantList{QStringLiteral("عمر"), mathematics, QStringLiteral("Dimanche")}
-        << Verdict::Refused << QStringList{texts::notWeekday(QStringLiteral("Dimanche"))}
+        << T << QVariantList{QStringLiteral("عمر"), mathematics, QStringLiteral("Dimanches")}
+        << Verdict::Refused << QStringList{texts::notWeekday(QStringLiteral("Dimanches"))}
         << "عمر|رياضيات|";
-    QTest::newRow("teacher, unknown specialty and no day")
+    QTest::newRow("teacher, a day in French")
+        << T << QVariantList{QStringLiteral("سعاد"), mathematics, QStringLiteral("DIMANCHE")}
+        << Verdict::New << QStringList() << "سعاد|رياضيات|الأحد";
+    QTest::newRow("teacher, a day after يوم")
+        << T << QVariantList{QStringLiteral("سعاد"), mathematics, QStringLiteral("يوم الخميس")}
+        << Verdict::New << QStringList() << "سعاد|رياضيات|الخميس";
+    QTest::newRow("teacher, a specialty with no exam and no day")
         << T << QVariantList{QStringLiteral("عمر"), QStringLiteral("فلسفة")} << Verdict::Refused
-        << QStringList{texts::unknownSpecialty(QStringLiteral("فلسفة")),
-                       texts::empty(QStringLiteral("يوم الراحة"))}
-        << "عمر||";
+        << QStringList{texts::empty(QStringLiteral("يوم الراحة"))} << "عمر|فلسفة|";
+    QTest::newRow("teacher, a formula error for a name")
+        << T << QVariantList{QStringLiteral("#DIV/0!"), mathematics, QStringLiteral("الأحد")}
+        << Verdict::Refused
+        << QStringList{texts::errorValue(QStringLiteral("اللقب و الاسم"), QStringLiteral("#DIV/0!"))}
+        << "|رياضيات|الأحد";
+    QTest::newRow("teacher, invisible marks and doubled blanks in a name")
+        << T
+        << QVariantList{QStringLiteral("  سعاد\u200B  \u202Eبن علي "), mathematics,
+                        QStringLiteral("الأحد")}
+        << Verdict::New << QStringList() << "سعاد بن علي|رياضيات|الأحد";
 
     const QString sections = QStringLiteral("افواج فرعية");
     QTest::newRow("level, new, Arabic-Indic digits")
@@ -275,11 +290,29 @@ void tst_ImportLists::verdicts_data() {
         << QVariantList{QStringLiteral("الأولى"), mathematics, QStringLiteral("2025-06-10"),
                         QStringLiteral("08:00"), 3.0}
         << Verdict::Present << QStringList() << "الأولى|رياضيات|2025-06-10|08:00|3|";
-    QTest::newRow("timetable, another slot text is another row")
+    QTest::newRow("timetable, another spelling of the same hour is the same row")
         << S
         << QVariantList{QStringLiteral("الأولى"), mathematics, QStringLiteral("2025/06/10"),
-                        QStringLiteral("8:00"), 3.0}
-        << Verdict::New << QStringList() << "الأولى|رياضيات|2025-06-10|8:00|3|";
+                        QStringLiteral("8h00"), 3.0}
+        << Verdict::Present << QStringList() << "الأولى|رياضيات|2025-06-10|08:00|3|";
+    QTest::newRow("timetable, a time cell and a date with a weekday and a two-digit year")
+        << S
+        << QVariantList{QStringLiteral("الأولى"), mathematics, QStringLiteral("الثلاثاء 10.06.25"),
+                        QTime(9, 30), 3.0}
+        << Verdict::New << QStringList() << "الأولى|رياضيات|2025-06-10|09:30|3|";
+    QTest::newRow("timetable, a fraction of a day and a dashed date")
+        << S
+        << QVariantList{QStringLiteral("الأولى"), mathematics, QStringLiteral("12-06-2025"),
+                        0.375, 3.0}
+        << Verdict::New << QStringList() << "الأولى|رياضيات|2025-06-12|09:00|3|";
+    QTest::newRow("timetable, a weekday that is not the date's")
+        << S
+        << QVariantList{QStringLiteral("الأولى"), mathematics, QStringLiteral("الأحد 10/06/2025"),
+                        QStringLiteral("08:00"), 3.0}
+        << Verdict::Refused
+        << QStringList{texts::notDate(date,
+                                      QStringLiteral("الأحد 10/06/2025"))}
+        << "الأولى|رياضيات||08:00|3|";
     QTest::newRow("timetable, month first is no date")
         << S
         << QVariantList{QStringLiteral("الأولى"), mathematics, QStringLiteral("06/30/2025"),
@@ -291,7 +324,9 @@ void tst_ImportLists::verdicts_data() {
         << QVariantList{QStringLiteral("الأولى"), mathematics, QStringLiteral("30/06/2025"),
                         QString(21, u'8'), 21.0}
         << Verdict::Refused
-        << QStringList{texts::tooLong(QStringLiteral("التوقيت"), 20),
+        << QStringList{texts::timeSlotProblem(
+                           QStringLiteral("التوقيت"), QString(21, u'8'),
+                           timeslots::problemText(timeslots::Problem::Unreadable)),
                        texts::outOfBounds(invigilators, 21, 0, 20)}
         << "الأولى|رياضيات|2025-06-30|||";
     QTest::newRow("timetable, a level not stored and not in the file")
@@ -344,7 +379,7 @@ void tst_ImportLists::missingColumnStopsTheImport() {
     QCOMPARE(runImport(school.db, byHand, PresentRows::Skip).added, 1);
 }
 
-// In a new database no specialty can match: the refusal says to bring the timetable in first.
+// A specialty with no exam (a new database has none) is brought in, with a note saying so.
 void tst_ImportLists::teachersBeforeAnyTimetable() {
     test::TestDatabase location;
     Connection db;
@@ -354,8 +389,9 @@ void tst_ImportLists::teachersBeforeAnyTimetable() {
         planImport(db, ListKind::Teachers,
                    sheetOf({titlesOf(ListKind::Teachers),
                             {QStringLiteral("عمر"), mathematics, QStringLiteral("الأحد")}}));
-    QCOMPARE(plan.rows.value(0).verdict, Verdict::Refused);
-    QCOMPARE(plan.rows.value(0).refusals, QStringList{texts::noSubjectsYet(mathematics)});
+    QCOMPARE(plan.rows.value(0).verdict, Verdict::New);
+    QCOMPARE(plan.rows.value(0).values.value(1).toString(), mathematics);
+    QCOMPARE(plan.rows.value(0).notes, QStringList{texts::noExamForSpecialty()});
 }
 
 void tst_ImportLists::presentRowsSkippedOrUpdated_data() {
@@ -509,23 +545,25 @@ void tst_ImportLists::exportedListsImportBackUnchanged() {
     const QString path = dir.filePath(QStringLiteral("list.xlsx"));
     QCOMPARE(exportList(school.db, kind, path), kind == ListKind::Levels ? 2 : 3);
     const SheetFile file = readSheetFile(path);
-    QCOMPARE(file.sheet.rows[0].cells, titlesOf(kind).mid(0, file.sheet.rows[0].cells.size()));
+    QCOMPARE(file.sheets[0].rows[0].cells, titlesOf(kind).mid(0, file.sheets[0].rows[0].cells.size()));
 
     // Into the same database, every row is present and nothing changes.
-    const ImportPlan again = planImport(school.db, kind, file.sheet);
+    const ImportPlan again = planImport(school.db, kind, file.sheets[0]);
     QCOMPARE(again.count(Verdict::Present), again.rows.size());
     runImport(school.db, again, PresentRows::Update);
     QCOMPARE(school.teachers(), teachers);
     QCOMPARE(school.levels(), levels);
 
     // Into the emptied list, the same rows come back. Names come back without the blanks
-    // around them; a specialty that only the emptied teachers had is no longer known.
-    const QString expectedTeachers = school.rows(
-        QStringLiteral("SELECT trim(FullName), Specialty, DayOff FROM Teachers WHERE Specialty IN "
-                       "(SELECT SubjectName FROM Papers_Schedule_Template) ORDER BY TeacherID"));
+    // around them, a specialty with no exam with a note, a slot in its one form.
+    const QString expectedTeachers =
+        school
+            .rows(QStringLiteral(
+                "SELECT trim(FullName), Specialty, DayOff FROM Teachers ORDER BY TeacherID"))
+            .replace(QStringLiteral("  "), QStringLiteral(" "));
     school.db.exec(emptied);
-    const ImportPlan back = planImport(school.db, kind, file.sheet);
-    QCOMPARE(back.count(Verdict::Refused), kind == ListKind::Teachers ? 1 : 0);
+    const ImportPlan back = planImport(school.db, kind, file.sheets[0]);
+    QCOMPARE(back.count(Verdict::Refused), 0);
     QCOMPARE(back.count(Verdict::Present), 0);
     runImport(school.db, back, PresentRows::Skip);
     if (kind == ListKind::Teachers)
@@ -534,7 +572,9 @@ void tst_ImportLists::exportedListsImportBackUnchanged() {
     QCOMPARE(school.rows(QStringLiteral("SELECT ClassName, SubjectName, ExamDate, TimeSlot, "
                                         "RequiredProctors FROM Papers_Schedule_Template ORDER BY "
                                         "TemplateID")),
-             timetable);
+             kind == ListKind::Timetable ? QString(timetable).replace(QStringLiteral("8:00 - 10:00"),
+                                                                      QStringLiteral("08:00-10:00"))
+                                         : timetable);
 }
 
 void tst_ImportLists::exportNeverReplacesTheDatabase() {
@@ -599,7 +639,7 @@ void tst_ImportLists::teachersListFromAnotherProgram() {
     School school;
     const SheetFile file = readSheetFile(path);
     QCOMPARE(file.csv.has_value(), csv);
-    const ImportPlan plan = planImport(school.db, ListKind::Teachers, file.sheet);
+    const ImportPlan plan = planImport(school.db, ListKind::Teachers, file.sheets[0]);
     QStringList refused;
     for (const PlannedRow& row : plan.rows) {
         if (row.verdict == Verdict::Refused)
@@ -608,15 +648,15 @@ void tst_ImportLists::teachersListFromAnotherProgram() {
     QCOMPARE(refused,
              (QStringList{
                  QStringLiteral("11: %1").arg(texts::empty(QStringLiteral("اللقب و الاسم"))),
-                 QStringLiteral("21: %1").arg(texts::notWeekday(QStringLiteral("العطلة"))),
-                 QStringLiteral("31: %1").arg(texts::unknownSpecialty(QStringLiteral("فلسفة")))}));
+                 QStringLiteral("21: %1").arg(texts::notWeekday(QStringLiteral("العطلة")))}));
+    QCOMPARE(plan.rows.at(29).notes, QStringList{texts::noExamForSpecialty()});
     const ImportSummary summary = runImport(school.db, plan, PresentRows::Skip);
-    QCOMPARE(summary.added, 117);
-    QCOMPARE(summary.refused, 3);
+    QCOMPARE(summary.added, 118);
+    QCOMPARE(summary.refused, 2);
     QCOMPARE(school.rows(QStringLiteral("SELECT count(*), count(DISTINCT DayOff) FROM Teachers "
                                         "WHERE FullName LIKE 'أستاذ%' AND DayOff IN ('الأحد', "
                                         "'الاثنين', 'الثلاثاء', 'الأربعاء', 'الخميس')")),
-             QStringLiteral("117,5"));
+             QStringLiteral("118,5"));
 }
 
 QTEST_GUILESS_MAIN(tst_ImportLists)

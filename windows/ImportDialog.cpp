@@ -7,6 +7,7 @@
 #include "windows/FormStyle.h"
 #include "windows/ImportPlanModel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -65,7 +66,8 @@ ImportDialog::ImportDialog(SchoolData& school, ListKind kind, const QString& pat
     , m_kind(kind)
     , m_path(path)
     , m_guard(interaction)
-    , m_file(readSheetFile(path)) {
+    , m_file(readSheetFile(path))
+    , m_sheet(bestSheet(kind, m_file.sheets)) {
     setObjectName(QStringLiteral("importDialog"));
     setLayoutDirection(Qt::RightToLeft);
     style::setUpDialog(*this, captionOf(kind), QSize(1000, 640));
@@ -98,6 +100,7 @@ ImportDialog::ImportDialog(SchoolData& school, ListKind kind, const QString& pat
     layout->setSpacing(6);
     layout->addWidget(fileLabel);
     layout->addWidget(buildFormatRow());
+    layout->addWidget(buildTableRow());
     layout->addWidget(buildMatchingRow());
     layout->addWidget(problemLabel);
     layout->addWidget(previewTable, 1);
@@ -113,6 +116,7 @@ QWidget* ImportDialog::buildFormatRow() {
     encodingBox = choiceBox(formatRow, QStringLiteral("encodingBox"));
     encodingBox->addItem(encodingName(TextEncoding::Utf8), int(TextEncoding::Utf8));
     encodingBox->addItem(encodingName(TextEncoding::Windows1256), int(TextEncoding::Windows1256));
+    encodingBox->addItem(encodingName(TextEncoding::Utf16), int(TextEncoding::Utf16));
     separatorBox = choiceBox(formatRow, QStringLiteral("separatorBox"));
     separatorBox->addItem(QStringLiteral("فاصلة ( , )"), QChar(u','));
     separatorBox->addItem(QStringLiteral("فاصلة منقوطة ( ; )"), QChar(u';'));
@@ -134,6 +138,39 @@ QWidget* ImportDialog::buildFormatRow() {
     connect(encodingBox, &QComboBox::activated, this, &ImportDialog::rereadFile);
     connect(separatorBox, &QComboBox::activated, this, &ImportDialog::rereadFile);
     return formatRow;
+}
+
+QWidget* ImportDialog::buildTableRow() {
+    auto* tableRow = new QWidget(this);
+    sheetBox = choiceBox(tableRow, QStringLiteral("sheetBox"));
+    for (const Sheet& sheet : m_file.sheets)
+        sheetBox->addItem(sheet.name);
+    sheetBox->setCurrentIndex(m_sheet);
+    tableLabel = smallLabel(tableRow, QString());
+    tableLabel->setObjectName(QStringLiteral("tableLabel"));
+    keepHiddenBox = new QCheckBox(QStringLiteral("استيراد الأسطر المخفية أيضا"), tableRow);
+    keepHiddenBox->setObjectName(QStringLiteral("keepHiddenBox"));
+    keepHiddenBox->setFont(fonts::tahoma(15));
+
+    auto* row = new QHBoxLayout(tableRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    QLabel* sheetLabel = smallLabel(tableRow, QStringLiteral("الورقة:"));
+    row->addWidget(sheetLabel);
+    row->addWidget(sheetBox);
+    row->addSpacing(20);
+    row->addWidget(tableLabel);
+    row->addStretch();
+    row->addWidget(keepHiddenBox);
+    const bool severalSheets = m_file.sheets.size() > 1;
+    sheetLabel->setVisible(severalSheets);
+    sheetBox->setVisible(severalSheets);
+    connect(sheetBox, &QComboBox::activated, this, [this](int sheet) {
+        m_sheet = sheet;
+        fillColumnChoices();
+        replan();
+    });
+    connect(keepHiddenBox, &QCheckBox::toggled, this, &ImportDialog::replan);
+    return tableRow;
 }
 
 QWidget* ImportDialog::buildMatchingRow() {
@@ -165,17 +202,22 @@ QLayout* ImportDialog::buildChoiceRow() {
     updatePresentButton =
         new QRadioButton(QStringLiteral("تحدث الأسطر الموجودة بما في الملف"), this);
     updatePresentButton->setObjectName(QStringLiteral("updatePresentButton"));
+    replaceListButton = new QRadioButton(
+        QStringLiteral("يصبح الملف القائمة كلها (تحذف الأسطر المحفوظة التي ليست فيه)"), this);
+    replaceListButton->setObjectName(QStringLiteral("replaceListButton"));
     importButton = new QPushButton(QStringLiteral("استيراد"), this);
     importButton->setObjectName(QStringLiteral("importButton"));
     cancelButton = new QPushButton(QStringLiteral("إلغاء"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     for (QWidget* w : std::initializer_list<QWidget*>{skipPresentButton, updatePresentButton,
-                                                      importButton, cancelButton})
+                                                      replaceListButton, importButton,
+                                                      cancelButton})
         w->setFont(fonts::tahoma(15));
 
     auto* row = new QHBoxLayout;
     row->addWidget(skipPresentButton);
     row->addWidget(updatePresentButton);
+    row->addWidget(replaceListButton);
     row->addStretch();
     row->addWidget(importButton);
     row->addWidget(cancelButton);
@@ -185,8 +227,9 @@ QLayout* ImportDialog::buildChoiceRow() {
 }
 
 void ImportDialog::fillColumnChoices() {
-    const QList<QVariant> headers = m_file.sheet.rows.value(0).cells;
-    const int columns = columnCountOf(m_file.sheet);
+    const Sheet& sheet = m_file.sheets.at(m_sheet);
+    const QList<QVariant> headers = sheet.rows.value(findHeaderRow(m_kind, sheet)).cells;
+    const int columns = columnCountOf(sheet);
     const ColumnMatch matched = matchColumns(m_kind, headers);
     for (int f = 0; f < columnBoxes.size(); ++f) {
         QComboBox* box = columnBoxes.at(f);
@@ -205,6 +248,7 @@ void ImportDialog::rereadFile() {
         const CsvFormat format{TextEncoding(encodingBox->currentData().toInt()),
                                separatorBox->currentData().toChar()};
         m_file = readSheetFile(m_path, format);
+        m_sheet = 0;
         fillColumnChoices();
         replan();
     });
@@ -214,24 +258,38 @@ void ImportDialog::replan() {
     ColumnMatch columns;
     for (QComboBox* box : columnBoxes)
         columns << box->currentData().toInt();
-    m_plan = planImport(m_school.database(), m_kind, m_file.sheet, columns);
+    TableOptions table;
+    table.keepHidden = keepHiddenBox->isChecked();
+    m_plan = planImport(m_school.database(), m_kind, m_file.sheets.at(m_sheet), columns, table);
     planModel->setPlan(m_plan);
     previewTable->resizeColumnsToContents();
+
+    QStringList said{texts::headerRowTaken(m_plan.headerLine)};
+    if (m_plan.nameParts.found()) {
+        const QList<QVariant> headers = m_file.sheets.at(m_sheet).rows.value(m_plan.headerRow).cells;
+        said << texts::nameJoined(cellText(headers.value(m_plan.nameParts.surname)),
+                                  cellText(headers.value(m_plan.nameParts.givenName)));
+    }
+    if (!m_plan.absentRows.isEmpty())
+        said << texts::replaceRemoves(int(m_plan.absentRows.size()));
+    tableLabel->setText(said.join(QStringLiteral("      ")));
 
     problemLabel->setVisible(!m_plan.canImport());
     if (!m_plan.canImport())
         problemLabel->setText(texts::missingColumns(m_plan.missingColumns));
-    countsLabel->setText(QStringLiteral("جديد: %1      موجود: %2      مرفوض: %3")
+    countsLabel->setText(QStringLiteral("جديد: %1      موجود: %2      مرفوض: %3      مخفي: %4")
                              .arg(m_plan.count(Verdict::New))
                              .arg(m_plan.count(Verdict::Present))
-                             .arg(m_plan.count(Verdict::Refused)));
+                             .arg(m_plan.count(Verdict::Refused))
+                             .arg(m_plan.count(Verdict::Hidden)));
     importButton->setEnabled(m_plan.canImport() &&
                              m_plan.count(Verdict::Refused) < int(m_plan.rows.size()));
 }
 
 void ImportDialog::importRows() {
-    const PresentRows presentRows =
-        updatePresentButton->isChecked() ? PresentRows::Update : PresentRows::Skip;
+    const PresentRows presentRows = replaceListButton->isChecked()     ? PresentRows::Replace
+                                    : updatePresentButton->isChecked() ? PresentRows::Update
+                                                                       : PresentRows::Skip;
     if (m_guard.run([&] { m_summary = runImport(m_school.database(), m_plan, presentRows); }))
         accept();
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -18,9 +19,11 @@ class ImportPlanModel;
 class Interaction;
 class SchoolData;
 
-// The preview of an import: which column fills which field (changeable by hand), for a CSV
-// file its encoding and separator (changeable), every row with its verdict, and the choice
-// between leaving rows already present as they are or updating them. "استيراد" stores the
+// The preview of an import: the sheet taken (another can be chosen) and the row of its
+// header, which column fills which field (changeable by hand), for a CSV file its encoding and
+// separator (changeable), every row with its verdict, whether hidden rows are kept, and the
+// choice between leaving rows already present as they are, updating them, or making the file
+// the whole list. "استيراد" stores the
 // accepted rows in one transaction; nothing is stored before.
 class ImportDialog : public QDialog {
     Q_OBJECT
@@ -34,6 +37,7 @@ public:
 
 private:
     QWidget* buildFormatRow();
+    QWidget* buildTableRow();
     QWidget* buildMatchingRow();
     QLayout* buildChoiceRow();
     void fillColumnChoices();
@@ -46,6 +50,7 @@ private:
     QString m_path;
     ActionGuard m_guard;
     exchange::SheetFile m_file;
+    int m_sheet = 0;
     exchange::ImportPlan m_plan;
     exchange::ImportSummary m_summary;
 
@@ -53,6 +58,9 @@ private:
     QWidget* formatRow;
     QComboBox* encodingBox;
     QComboBox* separatorBox;
+    QComboBox* sheetBox;
+    QLabel* tableLabel;
+    QCheckBox* keepHiddenBox;
     QList<QComboBox*> columnBoxes; // one per field, in field order
     QLabel* problemLabel;
     ImportPlanModel* planModel;
@@ -60,6 +68,7 @@ private:
     QLabel* countsLabel;
     QRadioButton* skipPresentButton;
     QRadioButton* updatePresentButton;
+    QRadioButton* replaceListButton;
     QPushButton* importButton;
     QPushButton* cancelButton;
 };

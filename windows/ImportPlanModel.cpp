@@ -18,6 +18,8 @@ QColor verdictShade(Verdict verdict) {
         return QColor(226, 245, 226);
     case Verdict::Present:
         return QColor(255, 245, 214);
+    case Verdict::Hidden:
+        return QColor(225, 225, 225);
     case Verdict::Refused:
         break;
     }
@@ -57,7 +59,7 @@ QVariant ImportPlanModel::data(const QModelIndex& index, int role) const {
         return verdictText(row.verdict);
     if (field < row.shown.size())
         return row.shown.at(field);
-    return row.refusals.join(QStringLiteral("؛ "));
+    return (row.refusals + row.notes).join(QStringLiteral("؛ "));
 }
 
 QVariant ImportPlanModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -70,7 +72,7 @@ QVariant ImportPlanModel::headerData(int section, Qt::Orientation orientation, i
         return QStringLiteral("الحكم");
     if (section - firstFieldColumn < fields.size())
         return fields.at(section - firstFieldColumn).title;
-    return QStringLiteral("سبب الرفض");
+    return QStringLiteral("سبب الرفض أو ملاحظة");
 }
 
 } // namespace hirasa

@@ -41,6 +41,10 @@ QString summaryText(const ImportSummary& summary) {
                       QStringLiteral("حدث: %1").arg(summary.updated),
                       QStringLiteral("ترك كما هو: %1").arg(summary.skipped),
                       QStringLiteral("رفض: %1").arg(summary.refused)};
+    if (summary.hidden)
+        lines << QStringLiteral("أسطر مخفية تركت: %1").arg(summary.hidden);
+    if (summary.removed)
+        lines << QStringLiteral("حذف (ليس في الملف): %1").arg(summary.removed);
     if (summary.levelsAdded)
         lines << QStringLiteral("أقسام جديدة: %1").arg(summary.levelsAdded);
     return lines.join(u'\n');
@@ -103,7 +107,7 @@ void ListExchange::importList(ListKind kind) {
     if (!m_commitPending())
         return;
     const QString path = m_openFileName(m_window, QStringLiteral("استيراد %1").arg(listTitle(kind)),
-                                        QStringLiteral("الجداول (*.xlsx *.csv);;كل الملفات (*)"));
+                                        QStringLiteral("الجداول (*.xlsx *.ods *.csv);;كل الملفات (*)"));
     if (path.isEmpty())
         return;
     m_guard.run([&] {
