@@ -92,6 +92,9 @@ TextEncoding detectEncoding(const QByteArray& bytes) {
         return TextEncoding::Utf16;
     if (bytes.startsWith(utf8Mark))
         return TextEncoding::Utf8;
+    // NULs are no text in either encoding: UTF-16 without its mark, or no text file at all.
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        throw ExchangeError(texts::notText(lineAt(bytes, nul)));
     const Utf8Check utf8 = checkUtf8(bytes);
     if (utf8.firstBad < 0)
         return TextEncoding::Utf8;

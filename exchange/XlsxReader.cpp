@@ -259,9 +259,11 @@ private:
     // The row's number as written, or the one after the last; a number past the last row a
     // spreadsheet has is a damaged file, checked before any arithmetic on it.
     int rowNumber(const QXmlStreamAttributes& attributes) const {
-        const qint64 given = attributes.value(QLatin1String("r")).toLongLong();
+        const QStringView written = attributes.value(QLatin1String("r"));
+        bool readable = true;
+        const qint64 given = written.isEmpty() ? 0 : written.toLongLong(&readable);
         const qint64 number = given > 0 ? given : qint64(m_lastLine) + 1;
-        if (number > m_limits.maxRowNumber)
+        if (!readable || given < 0 || number > m_limits.maxRowNumber)
             throw ExchangeError(texts::damagedWorkbook());
         return int(number);
     }

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace hirasa;
@@ -123,6 +125,16 @@ private slots:
     void millionRowsAreRefused_data();
     void millionRowsAreRefused();
     void farColumnsAreLeftOut();
+    void hostileNumbersAreBounded_data();
+    void hostileNumbersAreBounded();
+    void wideFileStaysWithinItsMemory();
+    void encodings_data();
+    void encodings();
+    void fileErrorsSayWhy_data();
+    void fileErrorsSayWhy();
+    void odsCells();
+    void workbookSheetsAndHiddenRows();
+    void quotedValuesAreCut();
 
 private:
     QTemporaryDir m_dir;
@@ -378,6 +390,207 @@ void tst_ImportFiles::farColumnsAreLeftOut() {
     QCOMPARE(sheet.rows.size(), 1);
     QCOMPARE(sheet.rows[0].line, 1048576);
     QCOMPARE(sheet.rows[0].cells, QVariantList{1.0});
+}
+
+void tst_ImportFiles::hostileNumbersAreBounded_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("row number of a signed integer's largest")
+        << "rows.xlsx"
+        << sheetXml("<row r=\"2147483647\"><c><v>1</v></c></row><row><c><v>2</v></c></row>");
+    QTest::newRow("row after the last row of a sheet")
+        << "after.xlsx"
+        << sheetXml("<row r=\"1048576\"><c><v>1</v></c></row><row><c><v>2</v></c></row>");
+    QTest::newRow("row number past any integer")
+        << "huge.xlsx" << sheetXml("<row r=\"99999999999999999999\"><c><v>1</v></c></row>");
+    QTest::newRow("ods rows repeated past the last row")
+        << "rows.ods"
+        << QByteArray("<office:document-content xmlns:office=\"o\" xmlns:table=\"t\" "
+                      "xmlns:text=\"x\"><office:body><office:spreadsheet><table:table "
+                      "table:name=\"S\"><table:table-row table:number-rows-repeated="
+                      "\"2147483647\"><table:table-cell/></table:table-row><table:table-row>"
+                      "<table:table-cell office:value-type=\"float\" office:value=\"1\"/>"
+                      "</table:table-row></table:table></office:spreadsheet></office:body>"
+                      "</office:document-content>");
+}
+
+// Row and column numbers in a sheet are checked before any arithmetic on them.
+void tst_ImportFiles::hostileNumbersAreBounded() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path = m_dir.filePath(name);
+    ZipWriter zip(path);
+    if (name.endsWith(u".ods")) {
+        zip.add(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
+        zip.add(QStringLiteral("content.xml"), content);
+    } else {
+        addWorkbookParts(zip);
+        zip.add(QStringLiteral("xl/worksheets/sheet1.xml"), content);
+    }
+    QVERIFY(zip.close());
+    QCOMPARE(errorOf([&] { readSheetFile(path); }), texts::damagedWorkbook());
+}
+
+// The cells kept from a file are counted as they are read: a file too wide for its bound is
+// refused before it fills the memory.
+void tst_ImportFiles::wideFileStaysWithinItsMemory() {
+    ReadLimits limits;
+    limits.minCellBytes = 1 << 20;
+    limits.maxCellBytes = 1 << 20;
+    const QByteArray row = "x" + QByteArray(",x").repeated(limits.maxColumns - 1) + "\r\n";
+    QCOMPARE(errorOf([&] { readCsv(row.repeated(400), CsvFormat{}, limits); }),
+             texts::partTooLarge());
+    QCOMPARE(readCsv(row.repeated(20), CsvFormat{}, limits).rows.size(), 20);
+}
+
+void tst_ImportFiles::encodings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("firstCell"); // empty: refused with `message`
+    QTest::addColumn<QString>("message");
+    const QString text = QStringLiteral("الاسم;المادة\r\nعمر;رياضيات\r\nسعاد;فيزياء\r\n");
+    QByteArray little("\xFF\xFE");
+    QByteArray big("\xFE\xFF");
+    for (const QChar c : text) {
+        little += char(c.unicode() & 0xFF);
+        little += char(c.unicode() >> 8);
+        big += char(c.unicode() >> 8);
+        big += char(c.unicode() & 0xFF);
+    }
+    QTest::newRow("UTF-16 little-endian with its mark") << little << "الاسم" << QString();
+    QTest::newRow("UTF-16 big-endian with its mark") << big << "الاسم" << QString();
+    QByteArray broken = text.toUtf8();
+    broken.insert(broken.lastIndexOf("\r\n", broken.size() - 3) + 4, '\xFF');
+    QTest::newRow("UTF-8 with one bad byte")
+        << broken << QString() << texts::badEncoding(QStringLiteral("UTF-8"), 3);
+    QTest::newRow("UTF-16 without its mark")
+        << little.mid(2) << QString() << texts::notText(1);
+    QTest::newRow("Windows-1256 with control bytes")
+        << QByteArray("name,day\r\n").append(char(0xC7)).append("x\x01y,z\r\n")
+        << QString() << texts::notText(2);
+}
+
+void tst_ImportFiles::encodings() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, firstCell);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(QStringLiteral("encoded.csv"));
+    test::writeFile(path, bytes);
+    if (firstCell.isEmpty()) {
+        QCOMPARE(errorOf([&] { readSheetFile(path); }), message);
+        return;
+    }
+    const SheetFile file = readSheetFile(path);
+    QCOMPARE(file.csv->encoding, TextEncoding::Utf16);
+    QCOMPARE(file.csv->separator, QChar(u';'));
+    QCOMPARE(file.sheets[0].rows.size(), 3);
+    QCOMPARE(file.sheets[0].rows[0].cells.value(0).toString(), firstCell);
+    QCOMPARE(file.sheets[0].rows[2].cells.value(1).toString(), QStringLiteral("فيزياء"));
+}
+
+void tst_ImportFiles::fileErrorsSayWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing" << "الملف غير موجود";
+    QTest::newRow("folder") << "folder" << "هذا مجلد وليس ملفا";
+    QTest::newRow("fifo") << "fifo" << "ليس ملفا عاديا (جهاز أو أنبوب)";
+    QTest::newRow("no permission") << "private" << "لا إذن لك بقراءة الملف";
+}
+
+// A file that cannot be opened is named with the reason, in Arabic, never "Unknown error".
+void tst_ImportFiles::fileErrorsSayWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = m_dir.filePath(QStringLiteral("قائمة الأساتذة ") + kind);
+    if (kind == u"folder") {
+        QVERIFY(QDir(m_dir.path()).mkdir(QFileInfo(path).fileName()));
+    } else if (kind == u"fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"private") {
+        if (geteuid() == 0)
+            QSKIP("the superuser reads every file");
+        test::writeFile(path, "name\r\n");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
+    QCOMPARE(errorOf([&] { readSheetFile(path); }), texts::cannotOpen(path, reason));
+}
+
+// An OpenDocument spreadsheet as LibreOffice writes one: repeated rows and cells, a merged
+// title, spans and runs of spaces in text, date, time and float values, a hidden row, several
+// sheets, and a million empty rows repeated at the end.
+void tst_ImportFiles::odsCells() {
+    const QString path = m_dir.filePath(QStringLiteral("cells.ods"));
+    ZipWriter zip(path);
+    zip.add(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
+    zip.add(QStringLiteral("content.xml"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0">
+<office:body><office:spreadsheet>
+<table:table table:name="أولى"><table:table-column table:number-columns-repeated="3"/>
+<table:table-row><table:table-cell office:value-type="string" table:number-columns-spanned="3"><text:p>عنوان</text:p></table:table-cell><table:covered-table-cell table:number-columns-repeated="2"/></table:table-row>
+<table:table-row table:number-rows-repeated="2"><table:table-cell table:number-columns-repeated="2"/><table:table-cell office:value-type="float" office:value="2.5"><text:p>2,5</text:p></table:table-cell></table:table-row>
+<table:table-row table:visibility="collapse"><table:table-cell office:value-type="string"><text:p>سي<text:span>د</text:span><text:s text:c="2"/>علي</text:p><text:p>سطر</text:p></table:table-cell><table:table-cell office:value-type="date" office:date-value="2025-05-25"/><table:table-cell office:value-type="time" office:time-value="PT08H30M00S"/></table:table-row>
+<table:table-row><table:table-cell table:formula="of:=1/0" office:value-type="float" office:value="0" calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell><table:table-cell office:value-type="boolean" office:boolean-value="true" table:number-columns-repeated="1000000"/></table:table-row>
+<table:table-row table:number-rows-repeated="1048571"><table:table-cell table:number-columns-repeated="1024"/></table:table-row>
+</table:table>
+<table:table table:name="ثانية"><table:table-row><table:table-cell office:value-type="string"><text:p>ب</text:p></table:table-cell></table:table-row></table:table>
+</office:spreadsheet></office:body></office:document-content>)");
+    QVERIFY(zip.close());
+
+    const SheetFile file = readSheetFile(path);
+    QCOMPARE(file.sheets.size(), 2);
+    QCOMPARE(file.sheets[0].name, QStringLiteral("أولى"));
+    QCOMPARE(file.sheets[1].rows[0].cells, QVariantList{QStringLiteral("ب")});
+    const QList<SheetRow>& rows = file.sheets[0].rows;
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[0].cells, QVariantList{QStringLiteral("عنوان")});
+    QCOMPARE(rows[1].line, 2);
+    QCOMPARE(rows[2].line, 3);
+    QCOMPARE(rows[2].cells, (QVariantList{QVariant(), QVariant(), 2.5}));
+    QCOMPARE(rows[3].line, 4);
+    QVERIFY(rows[3].hidden);
+    QCOMPARE(rows[3].cells, (QVariantList{QStringLiteral("سيد  علي\nسطر"), QDate(2025, 5, 25),
+                                          QTime(8, 30)}));
+    QCOMPARE(rows[4].cells.size(), ReadLimits().maxColumns);
+    QCOMPARE(rows[4].cells[0], QVariant(QStringLiteral("#DIV/0!")));
+    QCOMPARE(rows[4].cells[1], QVariant(true));
+}
+
+void tst_ImportFiles::workbookSheetsAndHiddenRows() {
+    const QString path = m_dir.filePath(QStringLiteral("sheets.xlsx"));
+    ZipWriter zip(path);
+    zip.add(QStringLiteral("_rels/.rels"),
+            "<Relationships xmlns=\"" + relationshipsNs + "\"><Relationship Id=\"rId1\" Type=\"" +
+                officeRelNs + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    zip.add(QStringLiteral("xl/workbook.xml"),
+            "<workbook xmlns=\"" + mainNs + "\" xmlns:r=\"" + officeRelNs +
+                "\"><sheets><sheet name=\"أ\" sheetId=\"1\" r:id=\"rId1\"/>"
+                "<sheet name=\"ب\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>");
+    zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"),
+            "<Relationships xmlns=\"" + relationshipsNs + "\"><Relationship Id=\"rId1\" Type=\"" +
+                officeRelNs + "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship "
+                "Id=\"rId2\" Type=\"" + officeRelNs + "/worksheet\" Target=\"worksheets/b.xml\"/>"
+                "</Relationships>");
+    zip.add(QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml("<row><c><v>1</v></c></row>"));
+    zip.add(QStringLiteral("xl/worksheets/b.xml"),
+            sheetXml("<row r=\"2\"><c><v>2</v></c></row><row r=\"3\" hidden=\"1\"><c><v>3</v>"
+                     "</c></row>"));
+    QVERIFY(zip.close());
+    const SheetFile file = readSheetFile(path);
+    QCOMPARE(file.sheets.size(), 2);
+    QCOMPARE(file.sheets[1].name, QStringLiteral("ب"));
+    QCOMPARE(file.sheets[1].rows.size(), 2);
+    QVERIFY(!file.sheets[1].rows[0].hidden);
+    QVERIFY(file.sheets[1].rows[1].hidden);
+}
+
+// A refused value of ten million characters is quoted by its first 79 and an ellipsis.
+void tst_ImportFiles::quotedValuesAreCut() {
+    const QString huge(10'000'000, u'ب');
+    QCOMPARE(texts::quoted(huge), QString(79, u'ب') + QChar(0x2026));
+    QVERIFY(texts::notDate(QStringLiteral("التاريخ"), huge).size() < 120);
+    QCOMPARE(texts::quoted(QStringLiteral("قصير")), QStringLiteral("قصير"));
 }
 
 QTEST_GUILESS_MAIN(tst_ImportFiles)

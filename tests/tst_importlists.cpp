@@ -111,6 +111,11 @@ private slots:
     void exportNeverReplacesTheDatabase();
     void teachersListFromAnotherProgram_data();
     void teachersListFromAnotherProgram();
+    void spreadsheetsAsSchoolsMakeThem_data();
+    void spreadsheetsAsSchoolsMakeThem();
+    void sheetChosenByName();
+    void replaceRemovesWhatTheFileLacks();
+    void updateCountsOnlyChangedRows();
 };
 
 void tst_ImportLists::headersInBothLanguages_data() {
@@ -657,6 +662,152 @@ void tst_ImportLists::teachersListFromAnotherProgram() {
                                         "WHERE FullName LIKE 'أستاذ%' AND DayOff IN ('الأحد', "
                                         "'الاثنين', 'الثلاثاء', 'الأربعاء', 'الخميس')")),
              QStringLiteral("118,5"));
+}
+
+// Each row of a plan as "line verdict: shown values -- refusals and notes".
+QStringList planLines(const ImportPlan& plan) {
+    QStringList lines;
+    for (const PlannedRow& row : plan.rows) {
+        QString line = QStringLiteral("%1 %2: %3")
+                           .arg(row.line)
+                           .arg(verdictText(row.verdict), row.shown.join(u'|'));
+        if (!row.refusals.isEmpty() || !row.notes.isEmpty())
+            line += QStringLiteral(" -- ") + (row.refusals + row.notes).join(u'/');
+        lines << line;
+    }
+    return lines;
+}
+
+void tst_ImportLists::spreadsheetsAsSchoolsMakeThem_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<ListKind>("kind");
+    QTest::addColumn<int>("headerLine");
+    QTest::addColumn<QStringList>("lines");
+    const QString name = QStringLiteral("اللقب و الاسم");
+    // Three sheets, the teachers on the second under two title rows, the full-name column
+    // beside the two parts, a formula error, a specialty with no exam, a hidden row.
+    const QStringList workbook{
+        QStringLiteral("5 جديد: بن علي محمد|رياضيات|الأحد"),
+        QStringLiteral("6 جديد: حداد فاطمة|التربية البدنية|الخميس -- %1")
+            .arg(texts::noExamForSpecialty()),
+        QStringLiteral("7 مرفوض: #DIV/0!|رياضيات|الاثنين -- %1")
+            .arg(texts::errorValue(name, QStringLiteral("#DIV/0!"))),
+        QStringLiteral("8 مخفي: قاسم نورة|رياضيات|الثلاثاء -- %1").arg(texts::hiddenRow())};
+    // "Nom | Prénom": joined surname first; a surname alone is no name.
+    const QStringList split{
+        QStringLiteral("2 جديد: Haddad Karim|رياضيات|الاثنين"),
+        QStringLiteral("3 جديد: Haddad Amina|رياضيات|الأربعاء"),
+        QStringLiteral("4 مرفوض: |رياضيات|الخميس -- %1").arg(texts::partOfNameOnly(name))};
+    // A merged "التوقيت" over "من | إلى", time cells, a date with its weekday.
+    const QStringList timetable{
+        QStringLiteral("4 جديد: الأولى|اللغة العربية|2025-06-15|08:00-10:00|2|"),
+        QStringLiteral("5 موجود: الأولى|رياضيات|2025-06-10|08:00|3|"),
+        QStringLiteral("6 جديد: الثانية|فيزياء|2025-06-15|14:30-16:00|1|")};
+    for (const QString& producer : {QStringLiteral("libreoffice"), QStringLiteral("gnumeric")}) {
+        for (const QString& format : {QStringLiteral("xlsx"), QStringLiteral("ods")}) {
+            const auto file = [&](const QString& list) {
+                return QStringLiteral("%1-%2.%3").arg(producer, list, format);
+            };
+            QTest::newRow(qPrintable(file(QStringLiteral("teachers-workbook"))))
+                << file(QStringLiteral("teachers-workbook")) << ListKind::Teachers << 4
+                << workbook;
+            QTest::newRow(qPrintable(file(QStringLiteral("teachers-split"))))
+                << file(QStringLiteral("teachers-split")) << ListKind::Teachers << 1 << split;
+            QTest::newRow(qPrintable(file(QStringLiteral("timetable"))))
+                << file(QStringLiteral("timetable-two-time-columns")) << ListKind::Timetable << 2
+                << timetable;
+        }
+    }
+    // LibreOffice's CSV: dates with a two-digit year, times as text.
+    QTest::newRow("libreoffice csv timetable")
+        << "libreoffice-timetable-two-time-columns.csv" << ListKind::Timetable << 2 << timetable;
+}
+
+void tst_ImportLists::spreadsheetsAsSchoolsMakeThem() {
+    QFETCH(QString, file);
+    QFETCH(ListKind, kind);
+    QFETCH(int, headerLine);
+    QFETCH(QStringList, lines);
+    School school;
+    const SheetFile read = readSheetFile(QStringLiteral(HIRASA_LIST_FIXTURES "/") + file);
+    const ImportPlan plan =
+        planImport(school.db, kind, read.sheets.at(bestSheet(kind, read.sheets)));
+    QVERIFY2(plan.canImport(), qPrintable(plan.missingColumns.join(u',')));
+    QCOMPARE(plan.headerLine, headerLine);
+    QCOMPARE(planLines(plan), lines);
+
+    // What is stored is what the preview showed; the hidden and refused rows are not.
+    const QString before = school.teachers();
+    runImport(school.db, plan, PresentRows::Skip);
+    if (file.contains(u"teachers-workbook")) {
+        QCOMPARE(school.teachers(),
+                 before + QStringLiteral(";بن علي محمد,رياضيات,الأحد;حداد فاطمة,التربية "
+                                         "البدنية,الخميس"));
+    }
+}
+
+void tst_ImportLists::sheetChosenByName() {
+    const SheetFile read = readSheetFile(QStringLiteral(HIRASA_LIST_FIXTURES
+                                                        "/libreoffice-teachers-workbook.xlsx"));
+    QCOMPARE(bestSheet(ListKind::Teachers, read.sheets), 1);
+    QCOMPARE(bestSheet(ListKind::Levels, read.sheets), 2);
+    QCOMPARE(sheetNamed(read.sheets, QStringLiteral("المستويات")), 2);
+    QCOMPARE(sheetNamed(read.sheets, QStringLiteral("1")), 0);
+    QVERIFY_THROWS_EXCEPTION(ExchangeError, sheetNamed(read.sheets, QStringLiteral("4")));
+}
+
+// The file becomes the whole list: the stored rows it lacks go, after a backup copy, in the
+// import's transaction; a file with refused rows replaces nothing.
+void tst_ImportLists::replaceRemovesWhatTheFileLacks() {
+    School school;
+    const Sheet withRefusal =
+        sheetOf({titlesOf(ListKind::Teachers),
+                 {QStringLiteral("أحمد بن علي"), mathematics, QStringLiteral("الغد")}});
+    const ImportPlan refused = planImport(school.db, ListKind::Teachers, withRefusal);
+    const QString before = school.teachers();
+    QVERIFY_THROWS_EXCEPTION(ExchangeError,
+                             runImport(school.db, refused, PresentRows::Replace));
+    QCOMPARE(school.teachers(), before);
+
+    const ImportPlan plan = planImport(
+        school.db, ListKind::Teachers,
+        sheetOf({titlesOf(ListKind::Teachers),
+                 {QStringLiteral("احمد بن علي"), mathematics, QStringLiteral("الأحد")},
+                 {QStringLiteral("سعاد"), mathematics, QStringLiteral("الاثنين")}}));
+    QCOMPARE(plan.absentRows.size(), 1);
+    QCOMPARE(plan.absentRows[0].shown, QStringLiteral("ليلى حداد"));
+    const ImportSummary summary = runImport(school.db, plan, PresentRows::Replace);
+    QCOMPARE(summary.removed, 1);
+    QCOMPARE(summary.updated, 1);
+    QCOMPARE(summary.added, 1);
+    QVERIFY(QFileInfo::exists(summary.backupCopy));
+    QCOMPARE(school.teachers(),
+             QStringLiteral("أحمد بن علي,رياضيات,الأحد;سعاد,رياضيات,الاثنين"));
+
+    // A level goes with its timetable.
+    const ImportPlan levels =
+        planImport(school.db, ListKind::Levels,
+                   sheetOf({titlesOf(ListKind::Levels), {QStringLiteral("الأولى"), 3.0}}));
+    QCOMPARE(runImport(school.db, levels, PresentRows::Replace).removed, 1);
+    QCOMPARE(school.levels(), QStringLiteral("الأولى,3"));
+    QCOMPARE(school.rows(QStringLiteral("SELECT count(*) FROM Papers_Schedule_Template WHERE "
+                                        "id_classe = 2")),
+             QStringLiteral("0"));
+}
+
+void tst_ImportLists::updateCountsOnlyChangedRows() {
+    School school;
+    const ImportPlan plan = planImport(
+        school.db, ListKind::Teachers,
+        sheetOf({titlesOf(ListKind::Teachers),
+                 {QStringLiteral("أحمد بن علي"), mathematics, QStringLiteral("السبت")},
+                 {QStringLiteral("ليلى حداد"), informatics, QStringLiteral("الخميس")}}));
+    QCOMPARE(plan.changedCount(), 1);
+    const ImportSummary summary = runImport(school.db, plan, PresentRows::Update);
+    QCOMPARE(summary.updated, 1);
+    QCOMPARE(summary.skipped, 1);
+    QCOMPARE(school.teachers(),
+             QStringLiteral("أحمد بن علي,رياضيات,السبت;ليلى حداد,إعلام آلي,الخميس"));
 }
 
 QTEST_GUILESS_MAIN(tst_ImportLists)

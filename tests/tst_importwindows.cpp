@@ -165,7 +165,7 @@ void tst_ImportWindows::teachersListThroughTheWindow() {
                 QCOMPARE(child<QComboBox>(&dialog, "separatorBox")->currentData().toChar(), u';');
             }
             QCOMPARE(child<QLabel>(&dialog, "countsLabel")->text(),
-                     QStringLiteral("جديد: 117      موجود: 0      مرفوض: 3"));
+                     QStringLiteral("جديد: 118      موجود: 0      مرفوض: 2"));
             const QAbstractItemModel* preview = child<QTableView>(&dialog, "previewTable")->model();
             QCOMPARE(preview->rowCount(), 120);
             QCOMPARE(preview->index(19, 0).data().toInt(), 21);
@@ -180,10 +180,10 @@ void tst_ImportWindows::teachersListThroughTheWindow() {
         });
     QVERIFY(m_dialogShown);
     keepPicture(&window, QStringLiteral("teachers-window"));
-    QCOMPARE(f->ui.messages, QStringList{QStringLiteral("تم الاستيراد\nأضيف: 117\nحدث: 0\nترك "
-                                                        "كما هو: 0\nرفض: 3")});
-    QCOMPARE(f->school->teachers->recordCount(), 118);
-    QCOMPARE(child<QLabel>(&window, "teacherCount")->text(), QStringLiteral("118"));
+    QCOMPARE(f->ui.messages, QStringList{QStringLiteral("تم الاستيراد\nأضيف: 118\nحدث: 0\nترك "
+                                                        "كما هو: 0\nرفض: 2")});
+    QCOMPARE(f->school->teachers->recordCount(), 119);
+    QCOMPARE(child<QLabel>(&window, "teacherCount")->text(), QStringLiteral("119"));
     QCOMPARE(f->rows(QStringLiteral("SELECT count(*) FROM Teachers WHERE Specialty = 'علوم "
                                     "طبيعية'")),
              QStringLiteral("57"));

@@ -202,9 +202,10 @@ QLayout* ImportDialog::buildChoiceRow() {
     updatePresentButton =
         new QRadioButton(QStringLiteral("تحدث الأسطر الموجودة بما في الملف"), this);
     updatePresentButton->setObjectName(QStringLiteral("updatePresentButton"));
-    replaceListButton = new QRadioButton(
-        QStringLiteral("يصبح الملف القائمة كلها (تحذف الأسطر المحفوظة التي ليست فيه)"), this);
+    replaceListButton = new QRadioButton(QStringLiteral("يستبدل الملف القائمة"), this);
     replaceListButton->setObjectName(QStringLiteral("replaceListButton"));
+    replaceListButton->setToolTip(QStringLiteral(
+        "تحدث الأسطر الموجودة، وتحذف الأسطر المحفوظة التي ليست في الملف بعد نسخة احتياطية"));
     importButton = new QPushButton(QStringLiteral("استيراد"), this);
     importButton->setObjectName(QStringLiteral("importButton"));
     cancelButton = new QPushButton(QStringLiteral("إلغاء"), this);
@@ -277,11 +278,13 @@ void ImportDialog::replan() {
     problemLabel->setVisible(!m_plan.canImport());
     if (!m_plan.canImport())
         problemLabel->setText(texts::missingColumns(m_plan.missingColumns));
-    countsLabel->setText(QStringLiteral("جديد: %1      موجود: %2      مرفوض: %3      مخفي: %4")
-                             .arg(m_plan.count(Verdict::New))
-                             .arg(m_plan.count(Verdict::Present))
-                             .arg(m_plan.count(Verdict::Refused))
-                             .arg(m_plan.count(Verdict::Hidden)));
+    QString counts = QStringLiteral("جديد: %1      موجود: %2      مرفوض: %3")
+                         .arg(m_plan.count(Verdict::New))
+                         .arg(m_plan.count(Verdict::Present))
+                         .arg(m_plan.count(Verdict::Refused));
+    if (const int hidden = m_plan.count(Verdict::Hidden))
+        counts += QStringLiteral("      مخفي: %1").arg(hidden);
+    countsLabel->setText(counts);
     importButton->setEnabled(m_plan.canImport() &&
                              m_plan.count(Verdict::Refused) < int(m_plan.rows.size()));
 }
