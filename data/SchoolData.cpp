@@ -85,7 +85,7 @@ SchoolData::SchoolData(const DatabaseSettings& settings, QObject* parent)
                         QStringLiteral("Specialty"), QStringLiteral("UsageCount"),
                         QStringLiteral("DayOff")});
     subjects = make("subjects");
-    subjects->setQuery(QString::fromUtf8(sql::selectDistinctSubjects),
+    subjects->setQuery(QString::fromUtf8(sql::selectSpecialtyChoices),
                        {{QStringLiteral("Subject"), FieldType::Text, 50}});
     assignments = make("assignments");
     assignments->setQuery(QString::fromUtf8(sql::assignmentsQuery), assignmentFields());

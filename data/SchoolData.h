@@ -43,7 +43,7 @@ public:
     Dataset* levels = nullptr;         // Classes: ClassName, NumberOfSections, ClassID
     Dataset* levelTimetable = nullptr; // Papers_Schedule_Template, detail of levels
     Dataset* teachers = nullptr;       // TeacherID, FullName, Specialty, UsageCount, DayOff
-    Dataset* subjects = nullptr;       // distinct timetable subjects, column Subject
+    Dataset* subjects = nullptr;       // timetable subjects, then other stored specialties
     Dataset* assignments = nullptr;    // the assignments query of the main grid
     Dataset* roomMapping = nullptr;    // Fixed_Room_Mapping: ClassName, RoomID
     Dataset* profile = nullptr;        // profil, all seven fields

@@ -10,6 +10,13 @@ namespace hirasa::sql {
 inline constexpr char selectDistinctSubjects[] =
     "select DISTINCT (SubjectName)as Subject from Papers_Schedule_Template";
 
+// The teachers window's specialty choices: the subjects of the timetable in its order, then
+// the specialties stored teachers have that no exam has (a subject without an exam).
+inline constexpr char selectSpecialtyChoices[] =
+    "SELECT DISTINCT SubjectName AS Subject FROM Papers_Schedule_Template "
+    "UNION ALL SELECT DISTINCT Specialty FROM Teachers WHERE Specialty <> '' AND Specialty NOT IN "
+    "(SELECT SubjectName FROM Papers_Schedule_Template WHERE SubjectName IS NOT NULL)";
+
 // Standing text of assignments: every assignment whose exam and teacher exist, by day and slot.
 inline constexpr char assignmentsQuery[] = "SELECT\n"
                                            "    S. Role,\n"

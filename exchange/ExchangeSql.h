@@ -8,8 +8,6 @@ namespace hirasa::exchange::sql {
 // What is stored already, for the verdicts.
 inline constexpr char selectTeacherNames[] =
     "SELECT TeacherID, FullName, Specialty, DayOff FROM Teachers ORDER BY TeacherID";
-inline constexpr char selectTeacherSpecialties[] =
-    "SELECT DISTINCT Specialty FROM Teachers WHERE Specialty IS NOT NULL";
 inline constexpr char selectLevels[] =
     "SELECT ClassID, ClassName, NumberOfSections FROM Classes ORDER BY ClassID";
 // The timetable rows the levels window shows: those still carrying their level's name.

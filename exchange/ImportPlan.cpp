@@ -74,12 +74,9 @@ StoredLists::StoredLists(Connection& database, ListKind kind) {
               {storedText(teachers, QStringLiteral("Specialty")),
                storedText(teachers, QStringLiteral("DayOff"))}});
     }
-    Statement subjects(database, QString::fromUtf8(hirasa::sql::selectDistinctSubjects));
+    Statement subjects(database, QString::fromUtf8(hirasa::sql::selectSpecialtyChoices));
     while (subjects.next())
         specialties.add(subjects.textValue(QStringLiteral("Subject")));
-    Statement used(database, QString::fromUtf8(sql::selectTeacherSpecialties));
-    while (used.next())
-        specialties.add(used.textValue(QStringLiteral("Specialty")));
     Statement levels(database, QString::fromUtf8(sql::selectLevels));
     while (levels.next()) {
         const QString name = levels.textValue(QStringLiteral("ClassName"));

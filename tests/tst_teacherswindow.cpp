@@ -112,11 +112,15 @@ void tst_TeachersWindow::reopeningListsNewSubjectsOnce() {
     f->seed(QString::fromUtf8(timetable));
     open();
     form.reset();
-    f->school->database().exec(
-        QStringLiteral("INSERT INTO Papers_Schedule_Template (SubjectName) VALUES ('علوم')"));
-    open(); // the query runs afresh: the new subject, and every subject once
+    f->school->database().exec(QStringLiteral(
+        "INSERT INTO Papers_Schedule_Template (SubjectName) VALUES ('علوم');"
+        "INSERT INTO Teachers (FullName, Specialty, DayOff) VALUES ('مراد', 'التربية البدنية', "
+        "'الأحد'), ('نادية', 'التربية البدنية', 'الاثنين');"));
+    // The query runs afresh: the new subject, every subject once, then a specialty that
+    // teachers have and no exam has.
+    open();
     const QStringList subjects{QStringLiteral("رياضيات"), QStringLiteral("فيزياء"),
-                               QStringLiteral("علوم")};
+                               QStringLiteral("علوم"), QStringLiteral("التربية البدنية")};
     QCOMPARE(items(*child<BoundLookupComboBox>("specialtyBox")), subjects);
     QCOMPARE(child<DataGrid>("teachersGrid")->datasetModel()->column(1).pickList, subjects);
 }
