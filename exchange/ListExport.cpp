@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/OutputTarget.h"
+#include "data/SaveFile.h"
 #include "data/Statement.h"
 #include "data/Values.h"
 #include "exchange/ExchangeError.h"
@@ -11,7 +12,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
@@ -131,22 +131,19 @@ private:
     lxw_format* m_date = nullptr;
 };
 
-void replaceFile(const QString& built, const QString& path) {
-    QFile source(built);
-    QSaveFile target(path);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
-        throw ExchangeError(texts::cannotWrite(path, target.errorString()));
-    const QByteArray bytes = source.readAll();
-    if (target.write(bytes) != bytes.size() || !target.commit())
-        throw ExchangeError(texts::cannotWrite(path, target.errorString()));
-}
-
-// The workbook never takes the place of the open database file or of anything but a file.
-// The same rule as every other output of the program: never the open database, its backups or
-// anything but a plain file.
+// The workbook never takes the place of the open database file or of anything but a file:
+// the same rule as every other output of the program.
 void checkTarget(const QString& path) {
     try {
         checkOutputTarget(path);
+    } catch (const DatabaseError& e) {
+        throw ExchangeError(e.message());
+    }
+}
+
+void writeInPlace(const QString& built, const QString& path) {
+    try {
+        writeWorkbookSafely(built, path);
     } catch (const DatabaseError& e) {
         throw ExchangeError(e.message());
     }
@@ -165,7 +162,7 @@ int exportList(Connection& database, ListKind kind, const QString& path) {
     ListWorkbook workbook(built, temp.path(), path);
     const int rows = workbook.write(database, kind);
     workbook.close();
-    replaceFile(built, path);
+    writeInPlace(built, path);
     return rows;
 }
 

@@ -3,7 +3,7 @@
 #include "data/OutputTarget.h"
 #include "reports/PdfFinishing.h"
 #include "reports/ReportError.h"
-#include "reports/SaveFile.h"
+#include "data/SaveFile.h"
 
 #include <QBuffer>
 #include <QHash>

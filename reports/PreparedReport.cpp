@@ -1,7 +1,7 @@
 #include "reports/PreparedReport.h"
 
 #include "reports/ReportError.h"
-#include "reports/SaveFile.h"
+#include "data/SaveFile.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -1,18 +1,15 @@
 #include "reports/XlsxExport.h"
 
 #include "data/OutputTarget.h"
+#include "data/SaveFile.h"
 #include "data/Values.h"
 #include "reports/ReportError.h"
-#include "reports/SaveFile.h"
 #include "reports/XlsxGrid.h"
 
-#include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
-#include <zip.h>
 
 namespace hirasa::reports {
 
@@ -69,44 +66,6 @@ lxw_format_borders borderStyle(double widthMm, bool dashDotDot) {
 void check(lxw_error error) {
     if (error != LXW_NO_ERROR)
         failExport(error);
-}
-
-// libxlsxwriter names "Microsoft Excel" (version 12) as the application that wrote every
-// workbook; a workbook of ours names Hirasa, without Excel's version number.
-void nameHirasaAsApplication(const QString& path) {
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
-    if (!zip)
-        throw ReportError(QStringLiteral("تعذر إنشاء ملف Excel"));
-    const auto fail = [zip] {
-        zip_discard(zip);
-        throw ReportError(QStringLiteral("تعذر إنشاء ملف Excel"));
-    };
-    const zip_int64_t index = zip_name_locate(zip, "docProps/app.xml", 0);
-    zip_stat_t stat;
-    zip_file_t* member = index < 0 || zip_stat_index(zip, zip_uint64_t(index), 0, &stat) != 0
-                             ? nullptr
-                             : zip_fopen_index(zip, zip_uint64_t(index), 0);
-    if (!member)
-        fail();
-    QByteArray xml(qsizetype(stat.size), Qt::Uninitialized);
-    const bool read = zip_fread(member, xml.data(), stat.size) == zip_int64_t(stat.size);
-    zip_fclose(member);
-    if (!read)
-        fail();
-    xml.replace("<Application>Microsoft Excel</Application>", "<Application>Hirasa</Application>");
-    xml = QString::fromUtf8(xml)
-              .remove(QRegularExpression(QStringLiteral("<AppVersion>[^<]*</AppVersion>")))
-              .toUtf8();
-    zip_source_t* source = zip_source_buffer(zip, xml.constData(), zip_uint64_t(xml.size()), 0);
-    if (!source)
-        fail();
-    if (zip_file_replace(zip, zip_uint64_t(index), source, 0) != 0) {
-        zip_source_free(source);
-        fail();
-    }
-    if (zip_close(zip) != 0) // writes the archive while `xml` is still there
-        fail();
 }
 
 class WorkbookWriter {
@@ -296,12 +255,7 @@ void writeXlsx(const PreparedReport& report, const QString& fileName, const Prog
         throw ReportError(QStringLiteral("تعذر إنشاء مجلد مؤقت: %1").arg(temp.errorString()));
     const QString built = temp.filePath(QStringLiteral("report.xlsx"));
     WorkbookWriter(built, temp.path()).write(report, progress);
-    nameHirasaAsApplication(built);
-
-    QFile file(built);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("تعذر إنشاء ملف Excel: %1").arg(file.errorString()));
-    writeFileSafely(fileName, file.readAll());
+    writeWorkbookSafely(built, fileName);
 }
 
 } // namespace hirasa::reports

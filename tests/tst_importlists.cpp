@@ -8,6 +8,7 @@
 #include "exchange/ListExport.h"
 #include "exchange/SheetFile.h"
 #include "exchange/TextMatching.h"
+#include "exchange/ZipArchive.h"
 #include "support/ListFiles.h"
 #include "support/QueryText.h"
 #include "support/TestDatabase.h"
@@ -549,6 +550,10 @@ void tst_ImportLists::exportedListsImportBackUnchanged() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.xlsx"));
     QCOMPARE(exportList(school.db, kind, path), kind == ListKind::Levels ? 2 : 3);
+    const QByteArray application =
+        ZipArchive(path).read(QStringLiteral("docProps/app.xml"), 1 << 16);
+    QVERIFY(application.contains("<Application>Hirasa</Application>"));
+    QVERIFY(!application.contains("AppVersion"));
     const SheetFile file = readSheetFile(path);
     QCOMPARE(file.sheets[0].rows[0].cells, titlesOf(kind).mid(0, file.sheets[0].rows[0].cells.size()));
 

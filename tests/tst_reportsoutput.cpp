@@ -4,7 +4,7 @@
 #include "data/SchoolData.h"
 #include "reports/PagePainter.h"
 #include "reports/PreparedReport.h"
-#include "reports/SaveFile.h"
+#include "data/SaveFile.h"
 #include "reports/XlsxExport.h"
 #include "support/OutputTargets.h"
 #include "support/TestDatabase.h"
