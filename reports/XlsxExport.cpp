@@ -3,11 +3,16 @@
 #include "data/OutputTarget.h"
 #include "data/SaveFile.h"
 #include "data/Values.h"
+#include "reports/PagePainter.h"
 #include "reports/ReportError.h"
 #include "reports/XlsxGrid.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include <xlsxwriter.h>
 
@@ -21,6 +26,46 @@ constexpr double mmPerInch = 25.4;
 double columnWidthUnits(double mm) {
     const double pixels = mm / mmPerInch * 96.0;
     return pixels <= 12.0 ? pixels / 12.0 : (pixels - 5.0) / 7.0;
+}
+
+// The worksheet's tab: the report's name from its title ("الجدول العام - ثانوية الأمل" gives
+// "الجدول العام"), without the letters a sheet name cannot hold, at most 31 characters.
+QByteArray sheetNameOf(const PreparedReport& report) {
+    QString name = report.documentTitle().section(QStringLiteral(" - "), 0, 0);
+    static const QRegularExpression forbidden(QStringLiteral("[\\[\\]:*?/\\\\]"));
+    name = name.remove(forbidden).simplified().left(31);
+    while (name.startsWith(u'\'') || name.endsWith(u'\''))
+        name = name.startsWith(u'\'') ? name.mid(1) : name.chopped(1);
+    return (name.isEmpty() ? QStringLiteral("تقرير") : name).toUtf8();
+}
+
+// The point size at which a box's text fits its box as the PDF draws it: wrapped onto the
+// lines its height holds, smaller in steps of 5 % down to 40 % when it does not fit at its
+// own size, so that a long level name never runs over the next row.
+double fittingFontSize(const TextBox& box) {
+    constexpr double insetMm = 0.5;
+    // A spreadsheet program lays out a little wider than the report font measures.
+    constexpr double slack = 1.3;
+    const double width = (box.rect.width() - 2 * insetMm) / mmPerInch * 72.0;
+    const double height = box.rect.height() / mmPerInch * 72.0;
+    if (box.text.isEmpty() || width <= 0)
+        return box.fontSize;
+    // Measured on a device of 72 dots an inch, so that lengths come in points.
+    static const QImage points = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(72 / 0.0254));
+        image.setDotsPerMeterY(qRound(72 / 0.0254));
+        return image;
+    }();
+    for (int percent = 100; percent > 40; percent -= 5) {
+        const double size = box.fontSize * percent / 100.0;
+        const QFontMetricsF metrics(reportFont(size, box.bold), &points);
+        const int lines = int(std::ceil(metrics.horizontalAdvance(box.text) * slack / width));
+        // As the PDF draws it: one line fits while its baseline is inside the box.
+        if (lines <= 1 ? metrics.ascent() <= height : lines * metrics.height() <= height)
+            return size;
+    }
+    return box.fontSize * 0.4;
 }
 
 double rowHeightPoints(double mm) {
@@ -77,7 +122,6 @@ public:
         m_workbook = workbook_new_opt(path.toLocal8Bit().constData(), &options);
         if (!m_workbook)
             throw ReportError(QStringLiteral("تعذر إنشاء ملف Excel"));
-        m_sheet = workbook_add_worksheet(m_workbook, nullptr);
         m_dateFormat = excelDateFormat();
     }
     ~WorkbookWriter() {
@@ -88,6 +132,9 @@ public:
     WorkbookWriter& operator=(const WorkbookWriter&) = delete;
 
     void write(const PreparedReport& report, const Progress& progress) {
+        m_sheet = workbook_add_worksheet(m_workbook, sheetNameOf(report).constData());
+        if (!m_sheet)
+            throw ReportError(QStringLiteral("تعذر إنشاء ملف Excel"));
         describe(report);
         setUpPages(report);
         const XlsxGrid grid(report);
@@ -143,6 +190,10 @@ private:
         const QMarginsF& m = first.margins;
         worksheet_set_margins(m_sheet, m.left() / mmPerInch, m.right() / mmPerInch,
                               m.top() / mmPerInch, m.bottom() / mmPerInch);
+        // Every column on the page's width, as the PDF has them; the page breaks keep the
+        // PDF's pages down the sheet.
+        worksheet_fit_to_pages(m_sheet, 1, 0);
+        worksheet_center_horizontally(m_sheet);
     }
 
     void setPageBreaks(const QList<int>& pageFirstRows) {
@@ -197,8 +248,9 @@ private:
     }
 
     lxw_format* textFormat(const TextBox& box, bool isDate) {
+        const double fontSize = fittingFontSize(box);
         const QByteArray key =
-            QByteArray::number(box.fontSize) + '/' + QByteArray::number(box.bold) + '/' +
+            QByteArray::number(fontSize) + '/' + QByteArray::number(box.bold) + '/' +
             QByteArray::number(box.alignment.toInt()) + '/' + QByteArray::number(box.rightToLeft) +
             '/' + QByteArray::number(box.frameSides) + '/' + QByteArray::number(box.frameWidth) +
             '/' + QByteArray::number(int(box.fill)) + '/' + QByteArray::number(isDate);
@@ -207,7 +259,7 @@ private:
             return format;
         format = workbook_add_format(m_workbook);
         format_set_font_name(format, "Arial");
-        format_set_font_size(format, box.fontSize);
+        format_set_font_size(format, fontSize);
         if (box.bold)
             format_set_bold(format);
         format_set_text_wrap(format);

@@ -21,6 +21,7 @@ private slots:
     void gridRangesNeverOverlap_data();
     void gridRangesNeverOverlap();
     void workbookLaidOutLikeThePages();
+    void longTextFitsItsRow();
 
 private:
     static QString unzipped(const QString& file, const QString& member);
@@ -141,6 +142,11 @@ void tst_XlsxExport::workbookLaidOutLikeThePages() {
     QVERIFY(sheet.contains(QStringLiteral("paperSize=\"9\"")));
     QVERIFY(sheet.contains(QStringLiteral("orientation=\"landscape\"")));
     QVERIFY(sheet.contains(QStringLiteral("<rowBreaks count=\"1\"")));
+    // Printed as the PDF: every column on the page's width, the sheet named by the report.
+    QVERIFY2(sheet.contains(QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>")), qPrintable(sheet));
+    QVERIFY(sheet.contains(QStringLiteral("fitToHeight=\"0\"")));
+    const QString workbook = unzipped(file, QStringLiteral("xl/workbook.xml"));
+    QVERIFY2(workbook.contains(QStringLiteral("<sheet name=\"الجدول العام\"")), qPrintable(workbook));
 
     QStringList shared;
     auto items =
@@ -188,5 +194,39 @@ void tst_XlsxExport::workbookLaidOutLikeThePages() {
              qPrintable(sheet));
 }
 
-QTEST_GUILESS_MAIN(tst_XlsxExport)
+// A level name too long for its cell is given the size at which it fits the row's height, as
+// the PDF draws it, instead of running over the rows below in a spreadsheet program.
+void tst_XlsxExport::longTextFitsItsRow() {
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip is not installed");
+    PreparedReport report;
+    report.title = QStringLiteral("جدول: الأساتذة/الحراس - ثانوية");
+    PreparedPage page;
+    TextBox shortText = box(10, 10, 40, 6);
+    shortText.text = QStringLiteral("رياضيات");
+    shortText.fontSize = 10;
+    TextBox longText = box(50, 10, 30, 6);
+    longText.text = QStringLiteral("أولى جذع مشترك علوم وتكنولوجيا - 1 أولى جذع مشترك آداب");
+    longText.fontSize = 11;
+    page.texts << shortText << longText;
+    report.pages << page;
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("long.xlsx"));
+    writeXlsx(report, file);
+    const QString styles = unzipped(file, QStringLiteral("xl/styles.xml"));
+    QStringList sizes;
+    auto found = QRegularExpression(QStringLiteral("<sz val=\"([0-9.]+)\"/>")).globalMatch(styles);
+    while (found.hasNext())
+        sizes << found.next().captured(1);
+    QVERIFY2(sizes.contains(QStringLiteral("10")), qPrintable(sizes.join(u',')));
+    QVERIFY2(std::any_of(sizes.cbegin(), sizes.cend(),
+                         [](const QString& size) { return size.toDouble() < 11 * 0.9; }),
+             qPrintable(sizes.join(u',')));
+    // A sheet name holds none of : / and at most 31 letters.
+    QVERIFY(unzipped(file, QStringLiteral("xl/workbook.xml"))
+                .contains(QStringLiteral("<sheet name=\"جدول الأساتذةالحراس\"")));
+}
+
+QTEST_MAIN(tst_XlsxExport)
 #include "tst_xlsxexport.moc"
