@@ -6,7 +6,7 @@
 namespace hirasa::exchange {
 
 qint64 ReadLimits::cellBytesFor(qint64 fileBytes) const {
-    return qBound(minCellBytes, fileBytes * 6, maxCellBytes);
+    return qBound(minCellBytes, fileBytes * 4, maxCellBytes);
 }
 
 void CellBudget::spend(qint64 bytes) {
@@ -17,7 +17,7 @@ void CellBudget::spend(qint64 bytes) {
 
 void CellBudget::charge(const QVariant& cell) {
     if (cell.typeId() == QMetaType::QString)
-        spend(32 + 2 * qint64(cell.toString().size())); // the text's own block
+        spend(48 + 2 * qint64(cell.toString().size())); // the text's own block, as allocated
 }
 
 void CellBudget::chargeRow(qsizetype cells) {
@@ -29,7 +29,7 @@ void keepRow(Sheet& sheet, SheetRow&& row, const ReadLimits& limits, CellBudget&
         return;
     if (sheet.rows.size() >= limits.maxRows)
         throw ExchangeError(texts::tooManyRows(limits.maxRows));
-    budget.chargeRow(row.cells.size());
+    budget.chargeRow(row.cells.capacity());
     sheet.rows << std::move(row);
 }
 

@@ -28,11 +28,11 @@ struct ReadLimits {
     int maxColumns = 256;
     int maxSharedStrings = 1000000;
     int maxSheets = 64;
-    // The cells kept from one file: six times the file, at least 8 MiB, at most 160 MiB, so
-    // that with the file itself and its decoded text a reading stays within ten times the file
-    // and 256 MiB.
-    qint64 minCellBytes = 8 * 1024 * 1024;
-    qint64 maxCellBytes = 160 * 1024 * 1024;
+    // The cells kept from one file: four times the file, at least 64 MiB (a list of 50,000
+    // short rows takes some 20 MiB), at most 128 MiB, so that with the file itself and its
+    // decoded text a reading stays well within 256 MiB.
+    qint64 minCellBytes = 64 * 1024 * 1024;
+    qint64 maxCellBytes = 128 * 1024 * 1024;
     // A row number past the last one a spreadsheet program has.
     int maxRowNumber = 1048576;
 
