@@ -84,10 +84,10 @@ int importList(CliContext& context, const QStringList& arguments) {
     if (arguments.size() < 2)
         throw UsageError(QStringLiteral("import needs a list name and a file"));
     const ListKind kind = listKindArgument(arguments[0]);
-    const CliOptions options = CliOptions::parse(
-        arguments.mid(2), {QStringLiteral("--sheet")},
-        {QStringLiteral("--update"), QStringLiteral("--replace"), QStringLiteral("--keep-hidden"),
-         QStringLiteral("--dry-run")});
+    const CliOptions options =
+        CliOptions::parse(arguments.mid(2), {QStringLiteral("--sheet")},
+                          {QStringLiteral("--update"), QStringLiteral("--replace"),
+                           QStringLiteral("--keep-hidden"), QStringLiteral("--dry-run")});
     if (!options.words.isEmpty())
         throw UsageError(QStringLiteral("unexpected argument: %1").arg(options.words.first()));
     const bool update = options.has(QStringLiteral("--update"));

@@ -14,10 +14,10 @@ namespace hirasa::exchange {
 namespace {
 
 const QStringList& frenchWeekdays() {
-    static const QStringList names{
-        QStringLiteral("dimanche"), QStringLiteral("lundi"),    QStringLiteral("mardi"),
-        QStringLiteral("mercredi"), QStringLiteral("jeudi"),    QStringLiteral("vendredi"),
-        QStringLiteral("samedi")};
+    static const QStringList names{QStringLiteral("dimanche"), QStringLiteral("lundi"),
+                                   QStringLiteral("mardi"),    QStringLiteral("mercredi"),
+                                   QStringLiteral("jeudi"),    QStringLiteral("vendredi"),
+                                   QStringLiteral("samedi")};
     return names;
 }
 
@@ -86,9 +86,10 @@ QString cellText(const QVariant& cell) {
 bool isErrorValue(const QVariant& cell) {
     if (cell.typeId() != QMetaType::QString)
         return false;
-    static const QRegularExpression error(QStringLiteral(
-        "^(#(DIV/0!|N/A|NAME\\?|NULL!|NUM!|REF!|VALUE!|SPILL!|CALC!|FIELD!|BLOCKED!|CONNECT!|"
-        "BUSY!|UNKNOWN!|GETTING_DATA)|Err:\\d{3})$"),
+    static const QRegularExpression error(
+        QStringLiteral(
+            "^(#(DIV/0!|N/A|NAME\\?|NULL!|NUM!|REF!|VALUE!|SPILL!|CALC!|FIELD!|BLOCKED!|CONNECT!|"
+            "BUSY!|UNKNOWN!|GETTING_DATA)|Err:\\d{3})$"),
         QRegularExpression::CaseInsensitiveOption);
     return error.match(cell.toString().trimmed()).hasMatch();
 }

@@ -29,10 +29,11 @@ Utf8Check checkUtf8(const QByteArray& bytes) {
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size;) {
         const unsigned char lead = data[i];
-        const int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 && lead >= 0xC2 ? 2
-                                         : (lead & 0xF0) == 0xE0                ? 3
-                                         : (lead & 0xF8) == 0xF0 && lead <= 0xF4 ? 4
-                                                                                 : 0;
+        const int length = lead < 0x80                             ? 1
+                           : (lead & 0xE0) == 0xC0 && lead >= 0xC2 ? 2
+                           : (lead & 0xF0) == 0xE0                 ? 3
+                           : (lead & 0xF8) == 0xF0 && lead <= 0xF4 ? 4
+                                                                   : 0;
         bool whole = length > 0 && i + length <= size;
         for (int k = 1; whole && k < length; ++k)
             whole = (data[i + k] & 0xC0) == 0x80;
@@ -62,13 +63,13 @@ QString decode(const QByteArray& bytes, TextEncoding encoding) {
         const QByteArray body = bytes.startsWith(utf8Mark) ? bytes.mid(3) : bytes;
         const Utf8Check check = checkUtf8(body);
         if (check.firstBad >= 0)
-            throw ExchangeError(texts::badEncoding(encodingName(encoding),
-                                                   lineAt(body, check.firstBad)));
+            throw ExchangeError(
+                texts::badEncoding(encodingName(encoding), lineAt(body, check.firstBad)));
         return QString::fromUtf8(body);
     }
     case TextEncoding::Utf16: {
         QStringDecoder decoder(bytes.startsWith(utf16BigMark) ? QStringDecoder::Utf16BE
-                                                               : QStringDecoder::Utf16LE,
+                                                              : QStringDecoder::Utf16LE,
                                QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(bytes);
         if (decoder.hasError())
@@ -235,9 +236,9 @@ CsvFormat detectCsvFormat(const QByteArray& bytes) {
     format.encoding = detectEncoding(bytes);
     // The first record is enough for the separator, and its marks are plain ASCII.
     const QByteArray start = bytes.left(64 * 1024);
-    format.separator = separatorOf(format.encoding == TextEncoding::Utf16
-                                       ? decode(start, TextEncoding::Utf16)
-                                       : QString::fromLatin1(start));
+    format.separator =
+        separatorOf(format.encoding == TextEncoding::Utf16 ? decode(start, TextEncoding::Utf16)
+                                                           : QString::fromLatin1(start));
     return format;
 }
 

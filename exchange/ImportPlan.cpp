@@ -22,8 +22,8 @@ constexpr int leastHeaderFields = 2;
 // A stored row as the verdicts compare with it.
 struct StoredRow {
     qint64 id = 0;
-    QString key;          // matched against the rows of the file
-    QString shown;        // as a list of removed rows shows it
+    QString key;           // matched against the rows of the file
+    QString shown;         // as a list of removed rows shows it
     QStringList updatable; // the fields an update writes, as text
 };
 
@@ -70,7 +70,9 @@ StoredLists::StoredLists(Connection& database, ListKind kind) {
         teacherNames.add(name);
         teacherIds.insert(name, id);
         keep(ListKind::Teachers, kind,
-             {id, matchKey(name), name,
+             {id,
+              matchKey(name),
+              name,
               {storedText(teachers, QStringLiteral("Specialty")),
                storedText(teachers, QStringLiteral("DayOff"))}});
     }
@@ -85,8 +87,7 @@ StoredLists::StoredLists(Connection& database, ListKind kind) {
         if (!levelIds.contains(name))
             levelIds.insert(name, id);
         keep(ListKind::Levels, kind,
-             {id, matchKey(name), name,
-              {storedText(levels, QStringLiteral("NumberOfSections"))}});
+             {id, matchKey(name), name, {storedText(levels, QStringLiteral("NumberOfSections"))}});
     }
     Statement timetable(database, QString::fromUtf8(sql::selectTimetableKeys));
     while (timetable.next()) {
@@ -98,7 +99,8 @@ StoredLists::StoredLists(Connection& database, ListKind kind) {
         const qint64 id = timetable.intValue(QStringLiteral("TemplateID"));
         timetableRowIds.insert(key, id);
         keep(ListKind::Timetable, kind,
-             {id, key,
+             {id,
+              key,
               QStringList{level, subject, values::dateToStorage(date), slot}.join(
                   QStringLiteral(" | ")),
               {storedText(timetable, QStringLiteral("RequiredProctors"))}});
@@ -247,10 +249,10 @@ private:
             const timeslots::Reading reading = timeslots::read(timeCellText(cell));
             if (reading.slot)
                 return checkText(field, reading.slot->text());
-            return {QVariant(),
-                    texts::timeSlotProblem(field.title, text,
-                                           timeslots::problemText(reading.problem)),
-                    {}};
+            return {
+                QVariant(),
+                texts::timeSlotProblem(field.title, text, timeslots::problemText(reading.problem)),
+                {}};
         }
         case FieldRule::Count:
             break;
@@ -260,7 +262,8 @@ private:
             return {QVariant(), texts::notNumber(field.title, text), {}};
         if (*number < field.minimum || *number > field.maximum)
             return {QVariant(),
-                    texts::outOfBounds(field.title, *number, field.minimum, field.maximum), {}};
+                    texts::outOfBounds(field.title, *number, field.minimum, field.maximum),
+                    {}};
         return {*number, {}, {}};
     }
 
@@ -319,12 +322,11 @@ private:
         for (int f = 0; f < m_fields.size(); ++f) {
             QString partRefusal;
             const QVariant cell = fieldCell(row, f, partRefusal);
-            const FieldCheck checked =
-                partRefusal.isEmpty() ? check(m_fields.at(f), cell) : FieldCheck{{}, partRefusal, {}};
+            const FieldCheck checked = partRefusal.isEmpty() ? check(m_fields.at(f), cell)
+                                                             : FieldCheck{{}, partRefusal, {}};
             planned.values << checked.value;
-            planned.shown << texts::quoted(checked.value.isValid()
-                                               ? cellText(checked.value)
-                                               : cleanedText(cellText(cell)));
+            planned.shown << texts::quoted(checked.value.isValid() ? cellText(checked.value)
+                                                                   : cleanedText(cellText(cell)));
             if (!checked.refusal.isEmpty())
                 planned.refusals << checked.refusal;
             if (!checked.note.isEmpty())
@@ -472,9 +474,8 @@ int bestSheet(ListKind kind, const QList<Sheet>& sheets) {
     for (int s = 0; s < sheets.size(); ++s) {
         const Sheet& sheet = sheets.at(s);
         const int header = findHeaderRow(kind, sheet);
-        const int count = sheet.rows.isEmpty()
-                              ? -1
-                              : matchedFieldCount(kind, sheet.rows.at(header).cells);
+        const int count =
+            sheet.rows.isEmpty() ? -1 : matchedFieldCount(kind, sheet.rows.at(header).cells);
         if (count > bestCount) {
             best = s;
             bestCount = count;
@@ -497,8 +498,8 @@ int sheetNamed(const QList<Sheet>& sheets, const QString& choice) {
     throw ExchangeError(texts::unknownSheet(choice, names));
 }
 
-ImportPlan planImport(Connection& database, ListKind kind, const Sheet& sheet,
-                      ColumnMatch columns, const TableOptions& options) {
+ImportPlan planImport(Connection& database, ListKind kind, const Sheet& sheet, ColumnMatch columns,
+                      const TableOptions& options) {
     return Planner(database, kind).plan(sheet, columns, options);
 }
 

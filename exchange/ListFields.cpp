@@ -42,10 +42,10 @@ QList<ListField> teacherFields() {
         {QStringLiteral("FullName"),
          fieldTitle(table, QStringLiteral("FullName")),
          {QStringLiteral("الاسم و اللقب"), QStringLiteral("اللقب و الاسم"),
-          QStringLiteral("الاسم الكامل"), QStringLiteral("الاسم"), QStringLiteral("اسم الأستاذ"), QStringLiteral("الأستاذ"), QStringLiteral("الأساتذة"),
-          QStringLiteral("nom et prénom"), QStringLiteral("prénom et nom"),
-          QStringLiteral("nom prénom"), QStringLiteral("prénom nom"), QStringLiteral("nom complet"),
-          QStringLiteral("nom"),
+          QStringLiteral("الاسم الكامل"), QStringLiteral("الاسم"), QStringLiteral("اسم الأستاذ"),
+          QStringLiteral("الأستاذ"), QStringLiteral("الأساتذة"), QStringLiteral("nom et prénom"),
+          QStringLiteral("prénom et nom"), QStringLiteral("nom prénom"),
+          QStringLiteral("prénom nom"), QStringLiteral("nom complet"), QStringLiteral("nom"),
           QStringLiteral("enseignant"), QStringLiteral("professeur")},
          FieldRule::Text,
          sizeOf(table, QStringLiteral("FullName"))},
@@ -176,10 +176,10 @@ TimeColumns matchTimeColumns(const QList<QVariant>& row) {
         columnNaming(row, {QStringLiteral("من"), QStringLiteral("من الساعة"),
                            QStringLiteral("البداية"), QStringLiteral("بداية"),
                            QStringLiteral("début"), QStringLiteral("heure de début")}),
-        columnNaming(row, {QStringLiteral("إلى"), QStringLiteral("الى"),
-                           QStringLiteral("إلى الساعة"), QStringLiteral("النهاية"),
-                           QStringLiteral("نهاية"), QStringLiteral("fin"),
-                           QStringLiteral("heure de fin")})};
+        columnNaming(row,
+                     {QStringLiteral("إلى"), QStringLiteral("الى"), QStringLiteral("إلى الساعة"),
+                      QStringLiteral("النهاية"), QStringLiteral("نهاية"), QStringLiteral("fin"),
+                      QStringLiteral("heure de fin")})};
     return columns.found() ? columns : TimeColumns{};
 }
 

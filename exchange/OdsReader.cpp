@@ -56,8 +56,7 @@ QString readParagraph(QXmlStreamReader& xml) {
             return text;
         } else if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"s") {
-                text += QString(repeatCount(xml.attributes(), QLatin1String("text:c"),
-                                            maxSpaceRun),
+                text += QString(repeatCount(xml.attributes(), QLatin1String("text:c"), maxSpaceRun),
                                 u' ');
                 xml.skipCurrentElement();
             } else if (xml.name() == u"tab") {
@@ -126,9 +125,8 @@ private:
 
     void readRow(QXmlStreamReader& xml, Sheet& sheet) {
         const QXmlStreamAttributes attributes = xml.attributes();
-        const qint64 repeated =
-            repeatCount(attributes, QLatin1String("table:number-rows-repeated"),
-                        m_limits.maxRowNumber);
+        const qint64 repeated = repeatCount(attributes, QLatin1String("table:number-rows-repeated"),
+                                            m_limits.maxRowNumber);
         const QStringView visibility = attributes.value(QLatin1String("table:visibility"));
         SheetRow row;
         row.hidden = visibility == u"collapse" || visibility == u"filter";
@@ -138,13 +136,12 @@ private:
                 xml.skipCurrentElement();
                 continue;
             }
-            const qint64 columns = repeatCount(xml.attributes(),
-                                               QLatin1String("table:number-columns-repeated"),
-                                               m_limits.maxColumns);
+            const qint64 columns =
+                repeatCount(xml.attributes(), QLatin1String("table:number-columns-repeated"),
+                            m_limits.maxColumns);
             const QVariant value = readCell(xml);
-            for (qint64 c = column; value.isValid() && c < column + columns &&
-                                    c < m_limits.maxColumns;
-                 ++c) {
+            for (qint64 c = column;
+                 value.isValid() && c < column + columns && c < m_limits.maxColumns; ++c) {
                 if (row.cells.size() <= c)
                     row.cells.resize(c + 1);
                 row.cells[c] = value;

@@ -164,8 +164,8 @@ QString readStringItem(QXmlStreamReader& xml) {
     return text;
 }
 
-QStringList readSharedStrings(const ZipArchive& zip, const QString& part,
-                              const ReadLimits& limits, CellBudget& budget) {
+QStringList readSharedStrings(const ZipArchive& zip, const QString& part, const ReadLimits& limits,
+                              CellBudget& budget) {
     QStringList strings;
     if (part.isEmpty())
         return strings;
@@ -371,7 +371,8 @@ QList<Sheet> readXlsx(const QString& path, const ReadLimits& limits) {
     QList<Sheet> sheets;
     for (const SheetPart& part : parts.sheets) {
         const std::unique_ptr<QIODevice> device = zip.open(part.part, limits.maxPartBytes);
-        Sheet sheet = SheetDataReader(strings, formats, parts.date1904, limits, budget).read(*device);
+        Sheet sheet =
+            SheetDataReader(strings, formats, parts.date1904, limits, budget).read(*device);
         sheet.name = part.name;
         sheets << std::move(sheet);
     }

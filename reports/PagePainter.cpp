@@ -1,9 +1,9 @@
 #include "reports/PagePainter.h"
 
 #include "data/OutputTarget.h"
+#include "data/SaveFile.h"
 #include "reports/PdfFinishing.h"
 #include "reports/ReportError.h"
-#include "data/SaveFile.h"
 
 #include <QBuffer>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "reports/PreparedReport.h"
 
-#include "reports/ReportError.h"
 #include "data/SaveFile.h"
+#include "reports/ReportError.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

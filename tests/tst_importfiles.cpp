@@ -462,11 +462,10 @@ void tst_ImportFiles::encodings_data() {
     broken.insert(broken.lastIndexOf("\r\n", broken.size() - 3) + 4, '\xFF');
     QTest::newRow("UTF-8 with one bad byte")
         << broken << QString() << texts::badEncoding(QStringLiteral("UTF-8"), 3);
-    QTest::newRow("UTF-16 without its mark")
-        << little.mid(2) << QString() << texts::notText(1);
+    QTest::newRow("UTF-16 without its mark") << little.mid(2) << QString() << texts::notText(1);
     QTest::newRow("Windows-1256 with control bytes")
-        << QByteArray("name,day\r\n").append(char(0xC7)).append("x\x01y,z\r\n")
-        << QString() << texts::notText(2);
+        << QByteArray("name,day\r\n").append(char(0xC7)).append("x\x01y,z\r\n") << QString()
+        << texts::notText(2);
 }
 
 void tst_ImportFiles::encodings() {
@@ -490,10 +489,14 @@ void tst_ImportFiles::encodings() {
 void tst_ImportFiles::fileErrorsSayWhy_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing" << "الملف غير موجود";
-    QTest::newRow("folder") << "folder" << "هذا مجلد وليس ملفا";
-    QTest::newRow("fifo") << "fifo" << "ليس ملفا عاديا (جهاز أو أنبوب)";
-    QTest::newRow("no permission") << "private" << "لا إذن لك بقراءة الملف";
+    QTest::newRow("missing") << "missing"
+                             << "الملف غير موجود";
+    QTest::newRow("folder") << "folder"
+                            << "هذا مجلد وليس ملفا";
+    QTest::newRow("fifo") << "fifo"
+                          << "ليس ملفا عاديا (جهاز أو أنبوب)";
+    QTest::newRow("no permission") << "private"
+                                   << "لا إذن لك بقراءة الملف";
 }
 
 // A file that cannot be opened is named with the reason, in Arabic, never "Unknown error".
@@ -550,8 +553,8 @@ void tst_ImportFiles::odsCells() {
     QCOMPARE(rows[2].cells, (QVariantList{QVariant(), QVariant(), 2.5}));
     QCOMPARE(rows[3].line, 4);
     QVERIFY(rows[3].hidden);
-    QCOMPARE(rows[3].cells, (QVariantList{QStringLiteral("سيد  علي\nسطر"), QDate(2025, 5, 25),
-                                          QTime(8, 30)}));
+    QCOMPARE(rows[3].cells,
+             (QVariantList{QStringLiteral("سيد  علي\nسطر"), QDate(2025, 5, 25), QTime(8, 30)}));
     QCOMPARE(rows[4].cells.size(), ReadLimits().maxColumns);
     QCOMPARE(rows[4].cells[0], QVariant(QStringLiteral("#DIV/0!")));
     QCOMPARE(rows[4].cells[1], QVariant(true));
@@ -569,8 +572,11 @@ void tst_ImportFiles::workbookSheetsAndHiddenRows() {
                 "<sheet name=\"ب\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>");
     zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"),
             "<Relationships xmlns=\"" + relationshipsNs + "\"><Relationship Id=\"rId1\" Type=\"" +
-                officeRelNs + "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship "
-                "Id=\"rId2\" Type=\"" + officeRelNs + "/worksheet\" Target=\"worksheets/b.xml\"/>"
+                officeRelNs +
+                "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship "
+                "Id=\"rId2\" Type=\"" +
+                officeRelNs +
+                "/worksheet\" Target=\"worksheets/b.xml\"/>"
                 "</Relationships>");
     zip.add(QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml("<row><c><v>1</v></c></row>"));
     zip.add(QStringLiteral("xl/worksheets/b.xml"),

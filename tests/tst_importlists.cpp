@@ -247,7 +247,8 @@ void tst_ImportLists::verdicts_data() {
     QTest::newRow("teacher, a formula error for a name")
         << T << QVariantList{QStringLiteral("#DIV/0!"), mathematics, QStringLiteral("الأحد")}
         << Verdict::Refused
-        << QStringList{texts::errorValue(QStringLiteral("اللقب و الاسم"), QStringLiteral("#DIV/0!"))}
+        << QStringList{texts::errorValue(QStringLiteral("اللقب و الاسم"),
+                                         QStringLiteral("#DIV/0!"))}
         << "|رياضيات|الأحد";
     QTest::newRow("teacher, invisible marks and doubled blanks in a name")
         << T
@@ -308,16 +309,14 @@ void tst_ImportLists::verdicts_data() {
         << Verdict::New << QStringList() << "الأولى|رياضيات|2025-06-10|09:30|3|";
     QTest::newRow("timetable, a fraction of a day and a dashed date")
         << S
-        << QVariantList{QStringLiteral("الأولى"), mathematics, QStringLiteral("12-06-2025"),
-                        0.375, 3.0}
+        << QVariantList{QStringLiteral("الأولى"), mathematics, QStringLiteral("12-06-2025"), 0.375,
+                        3.0}
         << Verdict::New << QStringList() << "الأولى|رياضيات|2025-06-12|09:00|3|";
     QTest::newRow("timetable, a weekday that is not the date's")
         << S
         << QVariantList{QStringLiteral("الأولى"), mathematics, QStringLiteral("الأحد 10/06/2025"),
                         QStringLiteral("08:00"), 3.0}
-        << Verdict::Refused
-        << QStringList{texts::notDate(date,
-                                      QStringLiteral("الأحد 10/06/2025"))}
+        << Verdict::Refused << QStringList{texts::notDate(date, QStringLiteral("الأحد 10/06/2025"))}
         << "الأولى|رياضيات||08:00|3|";
     QTest::newRow("timetable, month first is no date")
         << S
@@ -555,7 +554,8 @@ void tst_ImportLists::exportedListsImportBackUnchanged() {
     QVERIFY(application.contains("<Application>Hirasa</Application>"));
     QVERIFY(!application.contains("AppVersion"));
     const SheetFile file = readSheetFile(path);
-    QCOMPARE(file.sheets[0].rows[0].cells, titlesOf(kind).mid(0, file.sheets[0].rows[0].cells.size()));
+    QCOMPARE(file.sheets[0].rows[0].cells,
+             titlesOf(kind).mid(0, file.sheets[0].rows[0].cells.size()));
 
     // Into the same database, every row is present and nothing changes.
     const ImportPlan again = planImport(school.db, kind, file.sheets[0]);
@@ -582,9 +582,10 @@ void tst_ImportLists::exportedListsImportBackUnchanged() {
     QCOMPARE(school.rows(QStringLiteral("SELECT ClassName, SubjectName, ExamDate, TimeSlot, "
                                         "RequiredProctors FROM Papers_Schedule_Template ORDER BY "
                                         "TemplateID")),
-             kind == ListKind::Timetable ? QString(timetable).replace(QStringLiteral("8:00 - 10:00"),
-                                                                      QStringLiteral("08:00-10:00"))
-                                         : timetable);
+             kind == ListKind::Timetable
+                 ? QString(timetable).replace(QStringLiteral("8:00 - 10:00"),
+                                              QStringLiteral("08:00-10:00"))
+                 : timetable);
 }
 
 void tst_ImportLists::exportNeverReplacesTheDatabase() {
@@ -655,10 +656,10 @@ void tst_ImportLists::teachersListFromAnotherProgram() {
         if (row.verdict == Verdict::Refused)
             refused << QStringLiteral("%1: %2").arg(row.line).arg(row.refusals.join(u'/'));
     }
-    QCOMPARE(refused,
-             (QStringList{
-                 QStringLiteral("11: %1").arg(texts::empty(QStringLiteral("اللقب و الاسم"))),
-                 QStringLiteral("21: %1").arg(texts::notWeekday(QStringLiteral("العطلة")))}));
+    QCOMPARE(
+        refused,
+        (QStringList{QStringLiteral("11: %1").arg(texts::empty(QStringLiteral("اللقب و الاسم"))),
+                     QStringLiteral("21: %1").arg(texts::notWeekday(QStringLiteral("العطلة")))}));
     QCOMPARE(plan.rows.at(29).notes, QStringList{texts::noExamForSpecialty()});
     const ImportSummary summary = runImport(school.db, plan, PresentRows::Skip);
     QCOMPARE(summary.added, 118);
@@ -714,8 +715,7 @@ void tst_ImportLists::spreadsheetsAsSchoolsMakeThem_data() {
                 return QStringLiteral("%1-%2.%3").arg(producer, list, format);
             };
             QTest::newRow(qPrintable(file(QStringLiteral("teachers-workbook"))))
-                << file(QStringLiteral("teachers-workbook")) << ListKind::Teachers << 4
-                << workbook;
+                << file(QStringLiteral("teachers-workbook")) << ListKind::Teachers << 4 << workbook;
             QTest::newRow(qPrintable(file(QStringLiteral("teachers-split"))))
                 << file(QStringLiteral("teachers-split")) << ListKind::Teachers << 1 << split;
             QTest::newRow(qPrintable(file(QStringLiteral("timetable"))))
@@ -752,8 +752,8 @@ void tst_ImportLists::spreadsheetsAsSchoolsMakeThem() {
 }
 
 void tst_ImportLists::sheetChosenByName() {
-    const SheetFile read = readSheetFile(QStringLiteral(HIRASA_LIST_FIXTURES
-                                                        "/libreoffice-teachers-workbook.xlsx"));
+    const SheetFile read =
+        readSheetFile(QStringLiteral(HIRASA_LIST_FIXTURES "/libreoffice-teachers-workbook.xlsx"));
     QCOMPARE(bestSheet(ListKind::Teachers, read.sheets), 1);
     QCOMPARE(bestSheet(ListKind::Levels, read.sheets), 2);
     QCOMPARE(sheetNamed(read.sheets, QStringLiteral("المستويات")), 2);
@@ -770,15 +770,14 @@ void tst_ImportLists::replaceRemovesWhatTheFileLacks() {
                  {QStringLiteral("أحمد بن علي"), mathematics, QStringLiteral("الغد")}});
     const ImportPlan refused = planImport(school.db, ListKind::Teachers, withRefusal);
     const QString before = school.teachers();
-    QVERIFY_THROWS_EXCEPTION(ExchangeError,
-                             runImport(school.db, refused, PresentRows::Replace));
+    QVERIFY_THROWS_EXCEPTION(ExchangeError, runImport(school.db, refused, PresentRows::Replace));
     QCOMPARE(school.teachers(), before);
 
-    const ImportPlan plan = planImport(
-        school.db, ListKind::Teachers,
-        sheetOf({titlesOf(ListKind::Teachers),
-                 {QStringLiteral("احمد بن علي"), mathematics, QStringLiteral("الأحد")},
-                 {QStringLiteral("سعاد"), mathematics, QStringLiteral("الاثنين")}}));
+    const ImportPlan plan =
+        planImport(school.db, ListKind::Teachers,
+                   sheetOf({titlesOf(ListKind::Teachers),
+                            {QStringLiteral("احمد بن علي"), mathematics, QStringLiteral("الأحد")},
+                            {QStringLiteral("سعاد"), mathematics, QStringLiteral("الاثنين")}}));
     QCOMPARE(plan.absentRows.size(), 1);
     QCOMPARE(plan.absentRows[0].shown, QStringLiteral("ليلى حداد"));
     const ImportSummary summary = runImport(school.db, plan, PresentRows::Replace);
@@ -786,8 +785,7 @@ void tst_ImportLists::replaceRemovesWhatTheFileLacks() {
     QCOMPARE(summary.updated, 1);
     QCOMPARE(summary.added, 1);
     QVERIFY(QFileInfo::exists(summary.backupCopy));
-    QCOMPARE(school.teachers(),
-             QStringLiteral("أحمد بن علي,رياضيات,الأحد;سعاد,رياضيات,الاثنين"));
+    QCOMPARE(school.teachers(), QStringLiteral("أحمد بن علي,رياضيات,الأحد;سعاد,رياضيات,الاثنين"));
 
     // A level goes with its timetable.
     const ImportPlan levels =
@@ -802,11 +800,11 @@ void tst_ImportLists::replaceRemovesWhatTheFileLacks() {
 
 void tst_ImportLists::updateCountsOnlyChangedRows() {
     School school;
-    const ImportPlan plan = planImport(
-        school.db, ListKind::Teachers,
-        sheetOf({titlesOf(ListKind::Teachers),
-                 {QStringLiteral("أحمد بن علي"), mathematics, QStringLiteral("السبت")},
-                 {QStringLiteral("ليلى حداد"), informatics, QStringLiteral("الخميس")}}));
+    const ImportPlan plan =
+        planImport(school.db, ListKind::Teachers,
+                   sheetOf({titlesOf(ListKind::Teachers),
+                            {QStringLiteral("أحمد بن علي"), mathematics, QStringLiteral("السبت")},
+                            {QStringLiteral("ليلى حداد"), informatics, QStringLiteral("الخميس")}}));
     QCOMPARE(plan.changedCount(), 1);
     const ImportSummary summary = runImport(school.db, plan, PresentRows::Update);
     QCOMPARE(summary.updated, 1);

@@ -146,7 +146,8 @@ void tst_XlsxExport::workbookLaidOutLikeThePages() {
     QVERIFY2(sheet.contains(QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>")), qPrintable(sheet));
     QVERIFY(sheet.contains(QStringLiteral("fitToHeight=\"0\"")));
     const QString workbook = unzipped(file, QStringLiteral("xl/workbook.xml"));
-    QVERIFY2(workbook.contains(QStringLiteral("<sheet name=\"الجدول العام\"")), qPrintable(workbook));
+    QVERIFY2(workbook.contains(QStringLiteral("<sheet name=\"الجدول العام\"")),
+             qPrintable(workbook));
 
     QStringList shared;
     auto items =

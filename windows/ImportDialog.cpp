@@ -210,9 +210,8 @@ QLayout* ImportDialog::buildChoiceRow() {
     importButton->setObjectName(QStringLiteral("importButton"));
     cancelButton = new QPushButton(QStringLiteral("إلغاء"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    for (QWidget* w : std::initializer_list<QWidget*>{skipPresentButton, updatePresentButton,
-                                                      replaceListButton, importButton,
-                                                      cancelButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             skipPresentButton, updatePresentButton, replaceListButton, importButton, cancelButton})
         w->setFont(fonts::tahoma(15));
 
     auto* row = new QHBoxLayout;
@@ -267,7 +266,8 @@ void ImportDialog::replan() {
 
     QStringList said{texts::headerRowTaken(m_plan.headerLine)};
     if (m_plan.nameParts.found()) {
-        const QList<QVariant> headers = m_file.sheets.at(m_sheet).rows.value(m_plan.headerRow).cells;
+        const QList<QVariant> headers =
+            m_file.sheets.at(m_sheet).rows.value(m_plan.headerRow).cells;
         said << texts::nameJoined(cellText(headers.value(m_plan.nameParts.surname)),
                                   cellText(headers.value(m_plan.nameParts.givenName)));
     }

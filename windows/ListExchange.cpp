@@ -106,8 +106,9 @@ void ListExchange::setFileDialogs(reports::PreviewDialogs::FileChooser openFileN
 void ListExchange::importList(ListKind kind) {
     if (!m_commitPending())
         return;
-    const QString path = m_openFileName(m_window, QStringLiteral("استيراد %1").arg(listTitle(kind)),
-                                        QStringLiteral("الجداول (*.xlsx *.ods *.csv);;كل الملفات (*)"));
+    const QString path =
+        m_openFileName(m_window, QStringLiteral("استيراد %1").arg(listTitle(kind)),
+                       QStringLiteral("الجداول (*.xlsx *.ods *.csv);;كل الملفات (*)"));
     if (path.isEmpty())
         return;
     m_guard.run([&] {
