@@ -69,6 +69,7 @@ private slots:
     void unreadableFileFails();
     void missingColumnFails();
     void exportThenImportBack();
+    void replaceFromTheChosenSheet();
 };
 
 void tst_ImportCli::usageErrors_data() {
@@ -77,6 +78,10 @@ void tst_ImportCli::usageErrors_data() {
     QTest::newRow("import of an unknown list") << QStringList{"import", "rooms", "x.csv"};
     QTest::newRow("import with an unknown option")
         << QStringList{"import", "teachers", "x.csv", "--force"};
+    QTest::newRow("import to update and replace at once")
+        << QStringList{"import", "teachers", "x.csv", "--update", "--replace"};
+    QTest::newRow("import with a sheet and no name")
+        << QStringList{"import", "teachers", "x.csv", "--sheet"};
     QTest::newRow("import with an option twice")
         << QStringList{"import", "teachers", "x.csv", "--update", "--update"};
     QTest::newRow("export without --xlsx") << QStringList{"export", "levels", "x.xlsx"};
@@ -189,6 +194,37 @@ void tst_ImportCli::exportThenImportBack() {
     QCOMPARE(imported.status, 0);
     QVERIFY(imported.out.contains(u"added 2, updated 0, skipped 0 present, refused 0"));
     QCOMPARE(school.teachers(), before);
+}
+
+// A title row above the header, the list under it; --replace makes it the whole list after a
+// backup copy and says how many rows went; an unknown sheet is named with the sheets there are.
+void tst_ImportCli::replaceFromTheChosenSheet() {
+    CliSchool school;
+    const QString path = school.file(QStringLiteral("staff.csv"));
+    test::writeFile(path, test::csvBytes({{QStringLiteral("متوسطة الأمل")},
+                                          {QStringLiteral("الاسم و اللقب"),
+                                           QStringLiteral("المادة"), QStringLiteral("يوم الراحة")},
+                                          {QStringLiteral("سعاد"), QStringLiteral("رياضيات"),
+                                           QStringLiteral("Lundi")}},
+                                         u',', false));
+    const CliRun unknown = school.run({"import", "teachers", path, "--sheet", "2"});
+    QCOMPARE(unknown.status, 1);
+    QVERIFY2(unknown.err.contains(exchange::texts::unknownSheet(QStringLiteral("2"), {QString()})),
+             qPrintable(unknown.err));
+
+    const CliRun run = school.run({"import", "teachers", path, "--sheet", "1", "--replace"});
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.mid(0, 5),
+             (QStringList{QStringLiteral("CSV in UTF-8, separated by ','"),
+                          exchange::texts::headerRowTaken(2),
+                          QStringLiteral("line 3: new: سعاد | رياضيات | الاثنين"),
+                          QStringLiteral("not in the file: عمر"),
+                          QStringLiteral("added 1, updated 0, skipped 0 present, refused 0, "
+                                         "removed 1")}));
+    QVERIFY2(lines.value(5).startsWith(u"backup copy: "), qPrintable(run.out));
+    QVERIFY(QFileInfo::exists(lines.value(5).mid(13)));
+    QCOMPARE(school.teachers(), QStringLiteral("سعاد,رياضيات,الاثنين"));
 }
 
 QTEST_GUILESS_MAIN(tst_ImportCli)
