@@ -68,6 +68,27 @@ double fittingFontSize(const TextBox& box) {
     return box.fontSize * 0.4;
 }
 
+constexpr uint8_t paperA4 = 9;
+
+// The spreadsheet's paper code for the page's size in mm, either way round; A4 when it is none
+// of the common ones.
+uint8_t paperCode(const QSizeF& size) {
+    const double shorter = std::min(size.width(), size.height());
+    const double longer = std::max(size.width(), size.height());
+    const auto is = [&](double width, double height) {
+        return std::abs(shorter - width) < 1.0 && std::abs(longer - height) < 1.0;
+    };
+    if (is(297, 420))
+        return 8; // A3
+    if (is(148, 210))
+        return 11; // A5
+    if (is(215.9, 279.4))
+        return 1; // Letter
+    if (is(215.9, 355.6))
+        return 5; // Legal
+    return paperA4;
+}
+
 double rowHeightPoints(double mm) {
     return mm / mmPerInch * 72.0;
 }
@@ -179,10 +200,12 @@ private:
 
     void setUpPages(const PreparedReport& report) {
         worksheet_right_to_left(m_sheet);
-        worksheet_set_paper(m_sheet, 9); // A4
-        if (report.pages.isEmpty())
+        if (report.pages.isEmpty()) {
+            worksheet_set_paper(m_sheet, paperA4);
             return;
+        }
         const PreparedPage& first = report.pages.front();
+        worksheet_set_paper(m_sheet, paperCode(first.size));
         if (first.orientation == QPageLayout::Landscape)
             worksheet_set_landscape(m_sheet);
         else

@@ -203,6 +203,7 @@ void tst_XlsxExport::longTextFitsItsRow() {
     PreparedReport report;
     report.title = QStringLiteral("جدول: الأساتذة/الحراس - ثانوية");
     PreparedPage page;
+    page.size = QSizeF(297, 420); // A3, as the PDF's paper
     TextBox shortText = box(10, 10, 40, 6);
     shortText.text = QStringLiteral("رياضيات");
     shortText.fontSize = 10;
@@ -224,6 +225,8 @@ void tst_XlsxExport::longTextFitsItsRow() {
     QVERIFY2(std::any_of(sizes.cbegin(), sizes.cend(),
                          [](const QString& size) { return size.toDouble() < 11 * 0.9; }),
              qPrintable(sizes.join(u',')));
+    QVERIFY(unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml"))
+                .contains(QStringLiteral("paperSize=\"8\"")));
     // A sheet name holds none of : / and at most 31 letters.
     QVERIFY(unzipped(file, QStringLiteral("xl/workbook.xml"))
                 .contains(QStringLiteral("<sheet name=\"جدول الأساتذةالحراس\"")));
