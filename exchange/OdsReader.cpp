@@ -15,6 +15,9 @@ namespace {
 constexpr qint64 maxMimetypeBytes = 256;
 // Text spaces written as one <text:s text:c="N"/>: a hostile count is cut here.
 constexpr qint64 maxSpaceRun = 1024;
+// A cell's text, as long as a spreadsheet program lets one be: runs of spaces must not make a
+// small file's text grow past it.
+constexpr qsizetype maxCellText = 32767;
 
 // A repeat count as written, at least 1 and at most `ceiling`, so that no later sum overflows.
 qint64 repeatCount(const QXmlStreamAttributes& attributes, QLatin1String name, qint64 ceiling) {
@@ -45,34 +48,37 @@ QVariant dateValue(const QString& text) {
     return date.isValid() ? QVariant(date) : QVariant(text);
 }
 
-// The text of a <text:p> or of a span inside it.
-QString readParagraph(QXmlStreamReader& xml) {
-    QString text;
+void append(QString& text, QStringView more) {
+    text += more.left(qMax<qsizetype>(0, maxCellText - text.size()));
+}
+
+// The text of a <text:p> or of a span inside it, added to `text`.
+void readParagraph(QXmlStreamReader& xml, QString& text) {
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::Characters) {
-            text += xml.text();
+            append(text, xml.text());
         } else if (token == QXmlStreamReader::EndElement) {
-            return text;
+            return;
         } else if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"s") {
-                text += QString(repeatCount(xml.attributes(), QLatin1String("text:c"), maxSpaceRun),
-                                u' ');
+                const qint64 spaces =
+                    repeatCount(xml.attributes(), QLatin1String("text:c"), maxSpaceRun);
+                text += QString(qMin<qint64>(spaces, maxCellText - text.size()), u' ');
                 xml.skipCurrentElement();
             } else if (xml.name() == u"tab") {
-                text += u'\t';
+                append(text, u"\t");
                 xml.skipCurrentElement();
             } else if (xml.name() == u"line-break") {
-                text += u'\n';
+                append(text, u"\n");
                 xml.skipCurrentElement();
             } else if (xml.name() == u"note" || xml.name() == u"annotation") {
                 xml.skipCurrentElement();
             } else {
-                text += readParagraph(xml); // spans, links, fields
+                readParagraph(xml, text); // spans, links, fields
             }
         }
     }
-    return text;
 }
 
 // Walks content.xml, a <table:table> at a time.
@@ -164,14 +170,18 @@ private:
         const QXmlStreamAttributes a = xml.attributes();
         const QStringView type = a.value(QLatin1String("office:value-type"));
         const bool error = a.value(QLatin1String("calcext:value-type")) == u"error";
-        QStringList paragraphs;
+        QString text;
+        bool first = true;
         while (xml.readNextStartElement()) {
-            if (xml.name() == u"p")
-                paragraphs << readParagraph(xml);
-            else
+            if (xml.name() != u"p") {
                 xml.skipCurrentElement(); // notes, frames, nested tables
+                continue;
+            }
+            if (!first)
+                append(text, u"\n");
+            first = false;
+            readParagraph(xml, text);
         }
-        const QString text = paragraphs.join(u'\n');
         if (error)
             return text.isEmpty() ? QVariant() : QVariant(text);
         if (type == u"float" || type == u"percentage" || type == u"currency") {

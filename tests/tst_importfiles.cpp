@@ -133,6 +133,7 @@ private slots:
     void fileErrorsSayWhy_data();
     void fileErrorsSayWhy();
     void odsCells();
+    void odsSpacesAreBounded();
     void workbookSheetsAndHiddenRows();
     void quotedValuesAreCut();
 
@@ -558,6 +559,24 @@ void tst_ImportFiles::odsCells() {
     QCOMPARE(rows[4].cells.size(), ReadLimits().maxColumns);
     QCOMPARE(rows[4].cells[0], QVariant(QStringLiteral("#DIV/0!")));
     QCOMPARE(rows[4].cells[1], QVariant(true));
+}
+
+// Runs of spaces written as counts cannot make a few bytes of a file a text of gigabytes.
+void tst_ImportFiles::odsSpacesAreBounded() {
+    const QString path = m_dir.filePath(QStringLiteral("spaces.ods"));
+    ZipWriter zip(path);
+    zip.add(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
+    zip.add(QStringLiteral("content.xml"),
+            "<office:document-content xmlns:office=\"o\" xmlns:table=\"t\" xmlns:text=\"x\">"
+            "<office:body><office:spreadsheet><table:table table:name=\"S\"><table:table-row>"
+            "<table:table-cell office:value-type=\"string\"><text:p>a" +
+                QByteArray("<text:s text:c=\"2147483647\"/>").repeated(100000) +
+                "b</text:p></table:table-cell></table:table-row></table:table>"
+                "</office:spreadsheet></office:body></office:document-content>");
+    QVERIFY(zip.close());
+    const QString text = readSheetFile(path).sheets[0].rows[0].cells[0].toString();
+    QCOMPARE(text.size(), 32767);
+    QVERIFY(text.startsWith(u'a'));
 }
 
 void tst_ImportFiles::workbookSheetsAndHiddenRows() {
