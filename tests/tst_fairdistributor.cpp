@@ -57,6 +57,8 @@ private slots:
     void timeSlotTexts_data();
     void timeSlotTexts();
     void failurePartWayKeepsThePreviousSchedule();
+    void sameSeedSameScheduleOnOneFormSlots_data();
+    void sameSeedSameScheduleOnOneFormSlots();
 };
 
 // Teachers 1..3, one reserve, one period with two exam rows needing one invigilator each.
@@ -283,6 +285,45 @@ void tst_FairDistributor::failurePartWayKeepsThePreviousSchedule() {
     }
     QCOMPARE(snapshot(), before);
     QCOMPARE(school.ui.busyOff, school.ui.busyOn);
+}
+
+void tst_FairDistributor::sameSeedSameScheduleOnOneFormSlots_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QByteArray>("digest");
+    QTest::newRow("seed 7") << quint32(7) << QByteArray("2e177a23fa889dd64e0687f55aec4f70");
+    QTest::newRow("seed 2024") << quint32(2024) << QByteArray("199c31bbc490b3e23dcd01aea60b233c");
+}
+
+// Slots in the one form, no two periods of a date overlapping: the schedule a seed gives is
+// pinned, duty by duty, so that a change to the search that alters any draw shows here.
+void tst_FairDistributor::sameSeedSameScheduleOnOneFormSlots() {
+    QFETCH(quint32, seed);
+    QFETCH(QByteArray, digest);
+
+    School school;
+    const QStringList subjects{QStringLiteral("Maths"), QStringLiteral("Physics"),
+                               QStringLiteral("Arabic"), QStringLiteral("Art")};
+    QStringList daysOff = weekdayNames();
+    daysOff << QStringLiteral("none");
+    for (int i = 0; i < 17; ++i)
+        school.teacher(subjects.at(i % subjects.size()), daysOff.at(i % daysOff.size()));
+    school.setReserves(2);
+    const QDate sunday(2025, 6, 8);
+    const QStringList hours{QStringLiteral("08:00-10:00"), QStringLiteral("10:30-12:30"),
+                            QStringLiteral("14:00-16:00")};
+    for (int day = 0; day < 4; ++day) {
+        for (int slot = 0; slot < 2 + day % 2; ++slot) {
+            for (int exam = 0; exam < 3; ++exam)
+                school.exam(subjects.at((day + slot + exam) % subjects.size()),
+                            sunday.addDays(day), hours.at(slot), 1 + (day + exam) % 2);
+        }
+    }
+    school.distribute(seed);
+    const QByteArray found =
+        QCryptographicHash::hash(school.duties().join(u' ').toUtf8(), QCryptographicHash::Md5)
+            .toHex();
+    QCOMPARE(found, digest);
+    school.verifyCountersMatchDuties();
 }
 
 QTEST_GUILESS_MAIN(tst_FairDistributor)
