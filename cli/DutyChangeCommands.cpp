@@ -54,6 +54,8 @@ QString kindName(ChangeKind kind) {
         return QStringLiteral("absence cover");
     case ChangeKind::Swap:
         return QStringLiteral("swap");
+    case ChangeKind::Fill:
+        return QStringLiteral("fill");
     case ChangeKind::Change:
         break;
     }

@@ -23,7 +23,7 @@ int DutyHistory::changeCount() {
     return count.next() ? values::toInt(count.value(0)) : 0;
 }
 
-void DutyHistory::record(const QString& kind, const QList<DutyStep>& steps) {
+int DutyHistory::record(const QString& kind, const QList<DutyStep>& steps) {
     Statement next(m_connection, QString::fromLatin1(sql::nextDutyChangeNo));
     const int number = next.next() ? values::toInt(next.value(0)) : 1;
     const QString madeAt = QDateTime::currentDateTime().toString(Qt::ISODate);
@@ -40,6 +40,7 @@ void DutyHistory::record(const QString& kind, const QList<DutyStep>& steps) {
         insert.bindValue(QStringLiteral(":After"), teacherOrNull(step.teacherAfter));
         insert.execute();
     }
+    return number;
 }
 
 std::optional<DutyHistory::Change> DutyHistory::last() {

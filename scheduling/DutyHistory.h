@@ -37,8 +37,8 @@ public:
     explicit DutyHistory(Connection& connection);
 
     int changeCount();
-    // Keeps a change made of `steps` under the next number.
-    void record(const QString& kind, const QList<DutyStep>& steps);
+    // Keeps a change made of `steps` under the next number, which it gives.
+    int record(const QString& kind, const QList<DutyStep>& steps);
     std::optional<Change> last();
     void drop(int number);
 

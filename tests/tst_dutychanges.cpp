@@ -324,13 +324,15 @@ void tst_DutyChanges::undoTakesBackEachChangeInTurn() {
              1, {"1:1:P", "2:2:P", "1:3:R", "3:4:P"});
     DutyChanges changes = s.changes();
     QList<QStringList> states{s.schedule()};
-    changes.coverAbsence(1, tuesday); // reserve 3 promoted
+    changes.coverAbsence(1, tuesday, QStringLiteral("08:00")); // reserve 3 promoted
     states << s.schedule();
-    changes.changeDuty({3, 4, primary}, 1);
+    changes.changeDuty({3, 4, primary}, 1); // absent at 08:00 only
     states << s.schedule();
-    changes.swapDuties({1, 3, primary}, {3, 1, primary});
+    changes.swapDuties({1, 3, primary}, {2, 2, primary});
     states << s.schedule();
-    QCOMPARE(states.last(), (QStringList{"1:1:P", "2:2:P", "3:3:P"}));
+    QCOMPARE(states.last(), (QStringList{"1:2:P", "2:3:P", "3:1:P"}));
+    QCOMPARE(s.rows(QStringLiteral("SELECT TeacherID, AbsenceDate, TimeSlot FROM Absences")),
+             QStringList{"1:2025-06-10:08:00"});
     QCOMPARE(changes.handChangeCount(), 3);
 
     for (ChangeKind kind : {ChangeKind::Swap, ChangeKind::Change, ChangeKind::Absence}) {
@@ -342,6 +344,7 @@ void tst_DutyChanges::undoTakesBackEachChangeInTurn() {
         s.verifyCountersMatchDuties();
     }
     QCOMPARE(changes.handChangeCount(), 0);
+    QCOMPARE(s.rows(QStringLiteral("SELECT count(*) FROM Absences")), QStringList{"0"});
     QVERIFY_THROWS_EXCEPTION(DutyChangeRefused, changes.undoLast());
 }
 

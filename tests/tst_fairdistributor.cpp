@@ -240,8 +240,13 @@ void tst_FairDistributor::timeSlotTexts_data() {
     QTest::addColumn<QString>("secondSlot");
     QTest::addColumn<int>("duties");
 
-    QTest::newRow("same text: one period") << QStringLiteral("08:00-10:00") << 1;
-    QTest::newRow("a blank inside: another period") << QStringLiteral("08:00 -10:00") << 2;
+    // One teacher: a second duty only where the hours do not overlap the first.
+    QTest::newRow("same text") << QStringLiteral("08:00-10:00") << 1;
+    QTest::newRow("same hours, a blank inside") << QStringLiteral("08:00 -10:00") << 1;
+    QTest::newRow("overlapping hours") << QStringLiteral("09:00-11:00") << 1;
+    QTest::newRow("a start alone inside") << QStringLiteral("9:30") << 1;
+    QTest::newRow("hours that follow") << QStringLiteral("10:00-12:00") << 2;
+    QTest::newRow("unreadable, another text") << QStringLiteral("morning") << 2;
 }
 
 void tst_FairDistributor::timeSlotTexts() {
@@ -314,8 +319,8 @@ void tst_FairDistributor::sameSeedSameScheduleOnOneFormSlots() {
     for (int day = 0; day < 4; ++day) {
         for (int slot = 0; slot < 2 + day % 2; ++slot) {
             for (int exam = 0; exam < 3; ++exam)
-                school.exam(subjects.at((day + slot + exam) % subjects.size()),
-                            sunday.addDays(day), hours.at(slot), 1 + (day + exam) % 2);
+                school.exam(subjects.at((day + slot + exam) % subjects.size()), sunday.addDays(day),
+                            hours.at(slot), 1 + (day + exam) % 2);
         }
     }
     school.distribute(seed);

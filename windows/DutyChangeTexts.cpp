@@ -13,6 +13,8 @@ QString kindText(ChangeKind kind) {
         return QStringLiteral("تعويض أستاذ غائب");
     case ChangeKind::Swap:
         return QStringLiteral("تبادل حراستين");
+    case ChangeKind::Fill:
+        return QStringLiteral("إكمال النقص");
     case ChangeKind::Change:
         break;
     }
@@ -27,6 +29,8 @@ QString headline(const ChangeSummary& summary) {
         return QStringLiteral("تم تعويض الأستاذ الغائب.");
     case ChangeKind::Swap:
         return QStringLiteral("تم تبادل الحراستين.");
+    case ChangeKind::Fill:
+        return QStringLiteral("تم إكمال النقص بالأساتذة المتاحين.");
     case ChangeKind::Change:
         break;
     }
