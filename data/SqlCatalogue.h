@@ -150,6 +150,14 @@ inline constexpr char recountTeacherDuties[] =
     "UPDATE Teachers SET UsageCount = (SELECT COUNT(*) FROM Schedule WHERE TeacherID = :TID AND "
     "Role = :Primary), ReserveCount = (SELECT COUNT(*) FROM Schedule WHERE TeacherID = :TID AND "
     "Role = :Reserve) WHERE TeacherID = :TID";
+// Every teacher's counters set at once, as recountTeacherDuties sets one teacher's.
+inline constexpr char recountAllTeachersDuties[] =
+    "UPDATE Teachers SET UsageCount = (SELECT COUNT(*) FROM Schedule S WHERE S.TeacherID = "
+    "Teachers.TeacherID AND S.Role = :Primary), ReserveCount = (SELECT COUNT(*) FROM Schedule S "
+    "WHERE S.TeacherID = Teachers.TeacherID AND S.Role = :Reserve)";
+// After a rebuild of the exam rows: the duties of rows that are gone.
+inline constexpr char deleteDutiesOfGoneExams[] =
+    "DELETE FROM Schedule WHERE ExamID NOT IN (SELECT ExamID FROM Papers)";
 inline constexpr char selectExamPeriods[] =
     "SELECT DISTINCT ExamDate, TimeSlot FROM Papers ORDER BY ExamDate, TimeSlot";
 // Exam rows with fewer primary invigilators than they require.

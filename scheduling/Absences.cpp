@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/SqlCatalogue.h"
 #include "data/Statement.h"
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 
 namespace hirasa {
@@ -52,6 +53,20 @@ void Absences::remove(int absenceId) {
     Statement remove(m_connection, QString::fromLatin1(sql::deleteAbsence));
     remove.bindInt(QStringLiteral(":AID"), absenceId);
     remove.execute();
+}
+
+int Absences::markPresent(int teacherId, const QDate& date, const QString& timeSlot) {
+    const std::optional<QString> wanted = timeslots::normalised(timeSlot);
+    int removed = 0;
+    for (const Absence& absence : list(date)) {
+        const bool sameSlot = absence.timeSlot == timeSlot ||
+                              (wanted && timeslots::normalised(absence.timeSlot) == wanted);
+        if (absence.teacherId == teacherId && (timeSlot.isEmpty() || sameSlot)) {
+            remove(absence.absenceId);
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 void Absences::removeOfChange(int changeNo) {

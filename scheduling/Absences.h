@@ -32,6 +32,9 @@ public:
     // Every absence, by date and slot; of one date only when `date` is valid.
     QList<Absence> list(const QDate& date = {});
     void remove(int absenceId);
+    // The teacher is present again that day (in that slot only, when one is given: the same
+    // text or the same hours): their matching absences are removed. Gives how many.
+    int markPresent(int teacherId, const QDate& date, const QString& timeSlot = {});
     // The absences whose cover was the hand change `changeNo`, when that change is undone.
     void removeOfChange(int changeNo);
 

@@ -213,7 +213,9 @@ ChangeSummary DutyChanges::undoLast() {
     DutyHistory history(db);
     const std::optional<DutyHistory::Change> change = history.last();
     if (!change)
-        throw DutyChangeRefused(QStringLiteral("لا يوجد تغيير يدوي للتراجع عنه."));
+        throw DutyChangeRefused(
+            QStringLiteral("لا يوجد تغيير يدوي للتراجع عنه: التوزيع الآلي وإعادة بناء جدول "
+                           "الامتحانات يُنهيان سجل التغييرات اليدوية."));
 
     Transaction transaction(db);
     DutyWriter writer(db);

@@ -2,6 +2,7 @@
 
 #include "data/SqlCatalogue.h"
 #include "data/Values.h"
+#include "scheduling/FairDistributor.h"
 
 #include <QDateTime>
 
@@ -63,6 +64,16 @@ void DutyHistory::drop(int number) {
     Statement remove(m_connection, QString::fromLatin1(sql::deleteDutyChange));
     remove.bindInt(QStringLiteral(":No"), number);
     remove.execute();
+}
+
+void DutyHistory::endAfterRebuild() {
+    Statement(m_connection, QString::fromLatin1(sql::deleteDutiesOfGoneExams)).execute();
+    Statement recount(m_connection, QString::fromLatin1(sql::recountAllTeachersDuties));
+    recount.bindText(QStringLiteral(":Primary"), primaryRole);
+    recount.bindText(QStringLiteral(":Reserve"), reserveRole);
+    recount.execute();
+    Statement(m_connection, QString::fromLatin1(sql::clearDutyChanges)).execute();
+    Statement(m_connection, QString::fromLatin1(sql::detachAbsencesFromChanges)).execute();
 }
 
 } // namespace hirasa

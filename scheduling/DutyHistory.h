@@ -41,6 +41,10 @@ public:
     int record(const QString& kind, const QList<DutyStep>& steps);
     std::optional<Change> last();
     void drop(int number);
+    // Once the exam rows are rebuilt, the duties of the rows that are gone are dropped (the
+    // counters follow) and the history ends: its changes name exam rows that no longer exist.
+    // Run inside the rebuild's transaction.
+    void endAfterRebuild();
 
 private:
     Connection& m_connection;

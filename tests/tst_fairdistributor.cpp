@@ -57,6 +57,10 @@ private slots:
     void timeSlotTexts_data();
     void timeSlotTexts();
     void failurePartWayKeepsThePreviousSchedule();
+    void roomsBeforeReserves();
+    void emptyDayOffOrSpecialtyIsAvailable_data();
+    void emptyDayOffOrSpecialtyIsAvailable();
+    void recordedAbsenceHolds();
     void sameSeedSameScheduleOnOneFormSlots_data();
     void sameSeedSameScheduleOnOneFormSlots();
 };
@@ -290,6 +294,80 @@ void tst_FairDistributor::failurePartWayKeepsThePreviousSchedule() {
     }
     QCOMPARE(snapshot(), before);
     QCOMPARE(school.ui.busyOff, school.ui.busyOn);
+}
+
+// Four rooms of one period, four reserves wanted, six teachers: the first room's invigilator
+// and four reserves leave one teacher for the second room; the last two rooms each take a
+// reserve, and the period is left with two, reported short twice.
+void tst_FairDistributor::roomsBeforeReserves() {
+    School school;
+    for (int i = 0; i < 6; ++i)
+        school.teacher();
+    school.setReserves(4);
+    QList<int> rooms;
+    for (const char* subject : {"S1", "S2", "S3", "S4"})
+        rooms << school.exam(QString::fromLatin1(subject), tuesday, QStringLiteral("08:00-10:00"));
+    const DistributionSummary summary = school.distribute();
+
+    for (int room : rooms)
+        QCOMPARE(school.rows(QStringLiteral("SELECT count(*) FROM Schedule WHERE ExamID = %1 AND "
+                                            "Role = '%2'")
+                                 .arg(room)
+                                 .arg(guard)),
+                 QStringList{"1"});
+    QCOMPARE(
+        school.rows(QStringLiteral("SELECT count(*) FROM Schedule WHERE Role = '%1'").arg(reserve)),
+        QStringList{"2"});
+    QCOMPARE(summary.primaryDuties, 4);
+    QCOMPARE(summary.reserveDuties, 2);
+    QCOMPARE(summary.primaryShortages, 0);
+    QCOMPARE(summary.reserveShortages, 2);
+    QCOMPARE(school.ui.messages, QStringList(2, reserveShortage("2025-06-10|08:00-10:00")));
+    school.verifyCountersMatchDuties();
+}
+
+void tst_FairDistributor::emptyDayOffOrSpecialtyIsAvailable_data() {
+    QTest::addColumn<QVariant>("specialty");
+    QTest::addColumn<QVariant>("dayOff");
+    QTest::newRow("no day off (null)") << QVariant(QStringLiteral("Art")) << QVariant();
+    QTest::newRow("no day off (empty)") << QVariant(QStringLiteral("Art")) << QVariant(u""_qs);
+    QTest::newRow("no specialty (null)") << QVariant() << QVariant(QStringLiteral("none"));
+    QTest::newRow("no specialty (empty)") << QVariant(u""_qs) << QVariant(QStringLiteral("none"));
+    QTest::newRow("a subject with no exam")
+        << QVariant(QStringLiteral("Music")) << QVariant(QStringLiteral("none"));
+}
+
+void tst_FairDistributor::emptyDayOffOrSpecialtyIsAvailable() {
+    QFETCH(QVariant, specialty);
+    QFETCH(QVariant, dayOff);
+    School school;
+    const int teacher = school.teacher();
+    Statement blank(school.school.database(),
+                    QStringLiteral("UPDATE Teachers SET Specialty = :s, DayOff = :d"));
+    blank.bindValue(QStringLiteral(":s"), specialty);
+    blank.bindValue(QStringLiteral(":d"), dayOff);
+    blank.execute();
+    const int exam = school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("08:00"));
+    school.distribute();
+    QCOMPARE(school.duties(), Duties{duty(exam, teacher, guard)});
+}
+
+void tst_FairDistributor::recordedAbsenceHolds() {
+    School school;
+    const int absent = school.teacher();
+    const int other = school.teacher();
+    school.school.database().exec(
+        QStringLiteral("INSERT INTO Absences (TeacherID, AbsenceDate, TimeSlot) VALUES (%1, "
+                       "'2025-06-10', '09:00-11:00')")
+            .arg(absent));
+    const int morning =
+        school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("08:00-10:00"));
+    const int afternoon =
+        school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("14:00-16:00"));
+    school.distribute();
+    // Absent at hours that overlap the morning only: the afternoon is theirs (least used).
+    QCOMPARE(school.duties(),
+             (Duties{duty(morning, other, guard), duty(afternoon, absent, guard)}));
 }
 
 void tst_FairDistributor::sameSeedSameScheduleOnOneFormSlots_data() {
