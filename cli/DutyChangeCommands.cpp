@@ -38,14 +38,18 @@ QString examText(const ExamInfo& exam) {
              values::dateToStorage(exam.date), exam.timeSlot);
 }
 
-QString dutyLine(const ChangedDuty& duty) {
+QString dutyLine(const ChangedDuty& duty, const ChangeSummary& summary) {
     const QString where = examText(duty.exam) + u' ' + roleName(duty.role) + QStringLiteral(": ");
     if (duty.reservePromoted)
         return where + duty.teacherBefore + QStringLiteral(" leaves the reserve to take the duty");
     if (duty.teacherBefore.isEmpty())
-        return where + duty.teacherAfter + QStringLiteral(" restored");
+        return where + duty.teacherAfter +
+               (summary.kind == ChangeKind::Fill && !summary.undone ? QStringLiteral(" given")
+                                                                    : QStringLiteral(" restored"));
     if (duty.teacherAfter.isEmpty())
-        return where + duty.teacherBefore + QStringLiteral(" removed, nobody qualifies: UNCOVERED");
+        return where + duty.teacherBefore +
+               (summary.undone ? QStringLiteral(" removed")
+                               : QStringLiteral(" removed, nobody qualifies: UNCOVERED"));
     return where + duty.teacherBefore + QStringLiteral(" -> ") + duty.teacherAfter;
 }
 
@@ -92,7 +96,7 @@ int printSummary(QTextStream& out, const ChangeSummary& summary, int handChanges
     out << (summary.undone ? QStringLiteral("undone: ") : QString()) << kindName(summary.kind)
         << ", " << summary.duties.size() << " schedule rows changed\n";
     for (const ChangedDuty& duty : summary.duties)
-        out << "  " << dutyLine(duty) << '\n';
+        out << "  " << dutyLine(duty, summary) << '\n';
     printGaps(out, summary.gaps);
     out << "hand changes since the last distribution: " << handChanges << Qt::endl;
     return 0;
