@@ -9,6 +9,7 @@
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
 #include "widgets/DataGrid.h"
+#include "windows/DutyChoiceDialog.h"
 #include "windows/MessageListWindow.h"
 
 #include <QAction>
@@ -80,7 +81,8 @@ struct MainWindowOnSchool {
         FairDistributor(*school, interaction).distributeFairly(1);
         school->assignments->refresh();
     }
-    // Answers the next modal dialog of `type` with the row it offers first; the chosen row's
+    // Answers the next modal dialog of `type` with the row it picks, or else the first row it
+    // offers that can be chosen, as a click would; the chosen row's
     // first cell comes back through `chosen`.
     void answerNextDialog(const char* type, QString* chosen) {
         QTimer::singleShot(0, [type, chosen] {
@@ -88,6 +90,11 @@ struct MainWindowOnSchool {
             if (!modal || qstrcmp(modal->metaObject()->className(), type) != 0)
                 return;
             auto* table = modal->findChild<QTableWidget*>(QStringLiteral("choiceTable"));
+            for (int row = 0; table->selectedItems().isEmpty() && row < table->rowCount(); ++row) {
+                if (!table->item(row, 0)->data(DutyChoiceDialog::refusedRole).toBool())
+                    table->setCurrentCell(
+                        row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
             const QList<QTableWidgetItem*> selected = table->selectedItems();
             if (!selected.isEmpty())
                 *chosen = table->item(selected.first()->row(), 0)->text();
