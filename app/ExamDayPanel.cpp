@@ -6,6 +6,7 @@
 #include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "scheduling/Absences.h"
+#include "scheduling/DutyLookup.h"
 #include "scheduling/ScheduleGaps.h"
 #include "widgets/ActionGuard.h"
 #include "widgets/Fonts.h"
@@ -132,12 +133,22 @@ void ExamDayPanel::refreshGaps() {
 void ExamDayPanel::refreshAbsences() {
     m_absences->clear();
     if (m_school && m_day.isValid()) {
-        for (const Absence& absence : Absences(m_school->database()).list(m_day)) {
+        Absences absences(m_school->database());
+        DutyLookup lookup(m_school->database());
+        for (const Absence& absence : absences.list(m_day)) {
             const QString when = absence.timeSlot.isEmpty()
                                      ? QStringLiteral("اليوم كله")
                                      : timeslots::leftToRight(absence.timeSlot);
-            const QString covered = absence.changeNo > 0 ? QStringLiteral("عُوّضت حراساته")
-                                                         : QStringLiteral("لم تُنقل أي حراسة");
+            QStringList handed; // "section: who took it", or that nobody did
+            for (const DutyStep& step : absences.coverOf(absence)) {
+                const std::optional<ExamInfo> exam = lookup.exam(step.examId);
+                const std::optional<TeacherInfo> taker = lookup.teacher(step.teacherAfter);
+                handed << QStringLiteral("%1: %2").arg(
+                    exam ? exam->className : QString::number(step.examId),
+                    taker ? taker->fullName : QStringLiteral("شاغرة"));
+            }
+            const QString covered = handed.isEmpty() ? QStringLiteral("لم تُنقل أي حراسة")
+                                                     : handed.join(QStringLiteral("، "));
             auto* item = new QTreeWidgetItem(m_absences, {absence.teacherName, when, covered});
             item->setData(0, absenceRole, absence.absenceId);
         }

@@ -225,10 +225,19 @@ int duties(CliContext& context, const QStringList& arguments) {
     return 0;
 }
 
-QString absenceLine(const Absence& absence) {
-    QString covered = QStringLiteral("no duty moved");
-    if (absence.changeNo > 0)
-        covered = QStringLiteral("covered by hand change %1").arg(absence.changeNo);
+// What covered the absence: "exam 3 -> NAME" for each duty handed over, or that none moved.
+QString coverText(Absences& absences, DutyLookup& lookup, const Absence& absence) {
+    QStringList handed;
+    for (const DutyStep& step : absences.coverOf(absence)) {
+        const std::optional<TeacherInfo> taker = lookup.teacher(step.teacherAfter);
+        handed << QStringLiteral("exam %1 -> %2")
+                      .arg(QString::number(step.examId),
+                           taker ? taker->fullName : QStringLiteral("UNCOVERED"));
+    }
+    return handed.isEmpty() ? QStringLiteral("no duty moved") : handed.join(QStringLiteral(", "));
+}
+
+QString absenceLine(const Absence& absence, const QString& covered) {
     return QStringLiteral("%1 %2: %3 (%4)")
         .arg(values::dateToStorage(absence.date),
              absence.timeSlot.isEmpty() ? QStringLiteral("whole day") : absence.timeSlot,
@@ -243,9 +252,11 @@ int absences(CliContext& context, const QStringList& arguments) {
     options.requireWords(0, QStringLiteral("absences takes no arguments but --date"));
     const QDate day = options.has(dateName) ? dateOption(options) : QDate();
     const std::unique_ptr<SchoolData> school = context.openDatabase();
-    const QList<Absence> recorded = Absences(school->database()).list(day);
+    Absences absences(school->database());
+    DutyLookup lookup(school->database());
+    const QList<Absence> recorded = absences.list(day);
     for (const Absence& absence : recorded)
-        context.out << absenceLine(absence) << '\n';
+        context.out << absenceLine(absence, coverText(absences, lookup, absence)) << '\n';
     context.out << recorded.size() << (recorded.size() == 1 ? " absence" : " absences") << Qt::endl;
     return 0;
 }

@@ -185,6 +185,9 @@ inline constexpr char insertDutyChangeStep[] =
 inline constexpr char selectLastDutyChange[] =
     "SELECT ChangeNo, Kind, MadeAt, Step, ExamID, Role, TeacherBefore, TeacherAfter FROM "
     "DutyChanges WHERE ChangeNo = (SELECT MAX(ChangeNo) FROM DutyChanges) ORDER BY Step";
+inline constexpr char selectDutyChangeSteps[] =
+    "SELECT ChangeNo, Kind, MadeAt, Step, ExamID, Role, TeacherBefore, TeacherAfter FROM "
+    "DutyChanges WHERE ChangeNo = :No ORDER BY Step";
 inline constexpr char deleteDutyChange[] = "DELETE FROM DutyChanges WHERE ChangeNo = :No";
 
 // Recorded absences (Absences): a teacher absent on a date, in one time slot or (null) all day.

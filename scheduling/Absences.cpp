@@ -69,6 +69,20 @@ int Absences::markPresent(int teacherId, const QDate& date, const QString& timeS
     return removed;
 }
 
+QList<DutyStep> Absences::coverOf(const Absence& absence) {
+    QList<DutyStep> cover;
+    if (absence.changeNo <= 0)
+        return cover;
+    if (const std::optional<DutyHistory::Change> change =
+            DutyHistory(m_connection).change(absence.changeNo)) {
+        for (const DutyStep& step : change->steps) {
+            if (step.teacherBefore == absence.teacherId)
+                cover.append(step);
+        }
+    }
+    return cover;
+}
+
 void Absences::removeOfChange(int changeNo) {
     Statement remove(m_connection, QString::fromLatin1(sql::deleteAbsencesOfChange));
     remove.bindInt(QStringLiteral(":No"), changeNo);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scheduling/DutyHistory.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -35,6 +37,9 @@ public:
     // The teacher is present again that day (in that slot only, when one is given: the same
     // text or the same hours): their matching absences are removed. Gives how many.
     int markPresent(int teacherId, const QDate& date, const QString& timeSlot = {});
+    // What covered the absence: the duties its hand change took from the teacher, each with the
+    // teacher who took it (0: nobody, left uncovered). Empty when no change covered it.
+    QList<DutyStep> coverOf(const Absence& absence);
     // The absences whose cover was the hand change `changeNo`, when that change is undone.
     void removeOfChange(int changeNo);
 

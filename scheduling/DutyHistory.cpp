@@ -46,6 +46,16 @@ int DutyHistory::record(const QString& kind, const QList<DutyStep>& steps) {
 
 std::optional<DutyHistory::Change> DutyHistory::last() {
     Statement rows(m_connection, QString::fromLatin1(sql::selectLastDutyChange));
+    return read(rows);
+}
+
+std::optional<DutyHistory::Change> DutyHistory::change(int number) {
+    Statement rows(m_connection, QString::fromLatin1(sql::selectDutyChangeSteps));
+    rows.bindInt(QStringLiteral(":No"), number);
+    return read(rows);
+}
+
+std::optional<DutyHistory::Change> DutyHistory::read(Statement& rows) {
     std::optional<Change> change;
     while (rows.next()) {
         if (!change)

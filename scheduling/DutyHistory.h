@@ -40,6 +40,7 @@ public:
     // Keeps a change made of `steps` under the next number, which it gives.
     int record(const QString& kind, const QList<DutyStep>& steps);
     std::optional<Change> last();
+    std::optional<Change> change(int number);
     void drop(int number);
     // Once the exam rows are rebuilt, the duties of the rows that are gone are dropped (the
     // counters follow) and the history ends: its changes name exam rows that no longer exist.
@@ -47,6 +48,8 @@ public:
     void endAfterRebuild();
 
 private:
+    static std::optional<Change> read(Statement& rows);
+
     Connection& m_connection;
 };
 

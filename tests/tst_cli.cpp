@@ -454,8 +454,8 @@ void tst_Cli::secondAbsenceLeavesAGapNotTheFirstAbsent() {
 
     const CliRun listed = test::runCli(database + QStringList{"absences"});
     QCOMPARE(listed.status, 0);
-    QCOMPARE(listed.out, QStringLiteral("2025-06-10 whole day: Amina (covered by hand change 1)\n"
-                                        "2025-06-10 whole day: Badr (covered by hand change 2)\n"
+    QCOMPARE(listed.out, QStringLiteral("2025-06-10 whole day: Amina (exam 1 -> Badr)\n"
+                                        "2025-06-10 whole day: Badr (exam 1 -> UNCOVERED)\n"
                                         "2 absences\n"));
     QCOMPARE(test::runCli(database + QStringList{"absences", "--date", "2025-06-11"}).out,
              QStringLiteral("0 absences\n"));

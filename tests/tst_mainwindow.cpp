@@ -523,6 +523,7 @@ void tst_MainWindow::gapsAndAbsencesListedFilledAndRemoved() {
     QCOMPARE(absences->topLevelItemCount(), 1);
     QCOMPARE(absences->topLevelItem(0)->text(0), QStringLiteral("T1"));
     QCOMPARE(absences->topLevelItem(0)->text(1), QStringLiteral("اليوم كله"));
+    QCOMPARE(absences->topLevelItem(0)->text(2), QStringLiteral("A: شاغرة"));
     const QStringList covered = w.schedule();
     auto* remove = w.child<QPushButton>("removeAbsenceButton");
     QVERIFY(!remove->isEnabled());
