@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/Statement.h"
 #include "scheduling/DutyHistory.h"
 #include "scheduling/DutyLookup.h"
 #include "scheduling/ScheduleGaps.h"
