@@ -1,5 +1,6 @@
 #include "app/DutyChangeActions.h"
 
+#include "app/ExamDayPanel.h"
 #include "app/GapMarks.h"
 #include "data/Dataset.h"
 #include "data/Interaction.h"
@@ -57,9 +58,12 @@ DutyChangeActions::DutyChangeActions(QWidget& window, DataGrid& grid, Interactio
               QKeySequence(Qt::Key_F2), &DutyChangeActions::changeDuty);
     addAction("swapDutiesAction", QStringLiteral("تبادل حراستين"), QStringLiteral("swap"),
               QKeySequence(Qt::Key_F3), &DutyChangeActions::swapDuties);
+    addAction("fillGapsAction", QStringLiteral("إكمال النقص"), QStringLiteral("fill-gaps"),
+              QKeySequence(Qt::Key_F6), &DutyChangeActions::fillGaps);
     m_undo = addAction("undoAction", QStringLiteral("تراجع عن آخر تغيير"), QStringLiteral("undo"),
                        QKeySequence::Undo, &DutyChangeActions::undoLastChange);
 
+    m_panel = new ExamDayPanel(interaction, &window);
     m_grid.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_grid, &QWidget::customContextMenuRequested, this,
             &DutyChangeActions::showContextMenu);
@@ -67,6 +71,10 @@ DutyChangeActions::DutyChangeActions(QWidget& window, DataGrid& grid, Interactio
 }
 
 DutyChangeActions::~DutyChangeActions() = default;
+
+QWidget* DutyChangeActions::examDayPanel() const {
+    return m_panel;
+}
 
 QAction* DutyChangeActions::addAction(const char* name, const QString& text,
                                       const QString& iconName, const QKeySequence& shortcut,
@@ -86,6 +94,7 @@ QAction* DutyChangeActions::addAction(const char* name, const QString& text,
 void DutyChangeActions::bind(SchoolData& school) {
     m_school = &school;
     new GapMarks(m_grid, school); // owned by the grid
+    m_panel->bind(school);
     connect(school.assignments, &Dataset::reset, this, &DutyChangeActions::scheduleChanged);
     setEnabled(true);
 }
@@ -109,6 +118,8 @@ void DutyChangeActions::scheduleChanged() {
         }
     }
     m_undo->setEnabled(canUndo);
+    if (m_school)
+        ActionGuard(m_interaction).run([this] { m_panel->refresh(); });
 }
 
 bool DutyChangeActions::confirmDistribution() {
@@ -158,6 +169,11 @@ void DutyChangeActions::swapDuties() {
     const DutyOverview overview(*m_school);
     if (const auto other = SwapDutyDialog::chooseDuty(overview, *duty, &m_window))
         showChange(changes.swapDuties(*duty, *other));
+}
+
+void DutyChangeActions::fillGaps() {
+    DutyChanges changes(*m_school, m_interaction);
+    showChange(changes.fillGaps());
 }
 
 void DutyChangeActions::undoLastChange() {

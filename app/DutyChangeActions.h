@@ -13,13 +13,14 @@ class QWidget;
 namespace hirasa {
 
 class DataGrid;
+class ExamDayPanel;
 class Interaction;
 class SchoolData;
 
 // The exam-day changes in the main window: a tool bar over the grid and the grid's context
-// menu with an absent teacher's cover, changing and swapping duties and undo, each with its
-// keyboard shortcut; the marks on rows with gaps; and the distribution's question when hand
-// changes exist.
+// menu with an absent teacher's cover, changing and swapping duties, filling the gaps and undo,
+// each with its keyboard shortcut; the marks on rows with gaps and the panel of gaps and
+// absences under the grid; and the distribution's question when hand changes exist.
 class DutyChangeActions : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ public:
     ~DutyChangeActions() override;
 
     QToolBar* toolBar() const { return m_toolBar; }
+    QWidget* examDayPanel() const;
     void bind(SchoolData& school);
     // Off while other work runs, so that no shortcut starts a change in the middle of it.
     void setEnabled(bool enabled);
@@ -38,6 +40,7 @@ public:
     void coverAbsence();
     void changeDuty();
     void swapDuties();
+    void fillGaps();
     void undoLastChange();
 
 private:
@@ -54,6 +57,7 @@ private:
     Interaction& m_interaction;
     SchoolData* m_school = nullptr;
     QToolBar* m_toolBar = nullptr;
+    ExamDayPanel* m_panel = nullptr;
     QList<QAction*> m_actions;
     QAction* m_undo = nullptr;
     bool m_enabled = true;

@@ -76,6 +76,7 @@ MainWindow::MainWindow(QWidget* parent)
     gridArea->setSpacing(0);
     gridArea->addWidget(m_dutyChanges->toolBar());
     gridArea->addWidget(assignmentsGrid, 1);
+    gridArea->addWidget(m_dutyChanges->examDayPanel());
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);

@@ -18,10 +18,11 @@ namespace {
 // Every command of the tool, in the order the usage lists them. A new command adds its
 // factory here.
 QList<CliCommand> allCommands() {
-    return {initCommand(),    populateCommand(), distributeCommand(), dutiesCommand(),
-            absentCommand(),  changeCommand(),   swapCommand(),       undoCommand(),
-            reportCommand(),  importCommand(),   exportCommand(),     clearCommand(),
-            backupsCommand(), restoreCommand()};
+    return {initCommand(),   populateCommand(), distributeCommand(), dutiesCommand(),
+            absentCommand(), absencesCommand(), presentCommand(),    changeCommand(),
+            swapCommand(),   fillCommand(),     undoCommand(),       reportCommand(),
+            importCommand(), exportCommand(),   clearCommand(),      backupsCommand(),
+            restoreCommand()};
 }
 
 void printUsage(QTextStream& stream, const QList<CliCommand>& commands) {

@@ -4,6 +4,7 @@
 #include "cli/ConsoleInteraction.h"
 #include "data/SchoolData.h"
 #include "data/Values.h"
+#include "scheduling/Absences.h"
 #include "scheduling/DutyChanges.h"
 #include "scheduling/DutyLookup.h"
 #include "scheduling/DutyOverview.h"
@@ -37,14 +38,18 @@ QString examText(const ExamInfo& exam) {
              values::dateToStorage(exam.date), exam.timeSlot);
 }
 
-QString dutyLine(const ChangedDuty& duty) {
+QString dutyLine(const ChangedDuty& duty, const ChangeSummary& summary) {
     const QString where = examText(duty.exam) + u' ' + roleName(duty.role) + QStringLiteral(": ");
     if (duty.reservePromoted)
         return where + duty.teacherBefore + QStringLiteral(" leaves the reserve to take the duty");
     if (duty.teacherBefore.isEmpty())
-        return where + duty.teacherAfter + QStringLiteral(" restored");
+        return where + duty.teacherAfter +
+               (summary.kind == ChangeKind::Fill && !summary.undone ? QStringLiteral(" given")
+                                                                    : QStringLiteral(" restored"));
     if (duty.teacherAfter.isEmpty())
-        return where + duty.teacherBefore + QStringLiteral(" removed, nobody qualifies: UNCOVERED");
+        return where + duty.teacherBefore +
+               (summary.undone ? QStringLiteral(" removed")
+                               : QStringLiteral(" removed, nobody qualifies: UNCOVERED"));
     return where + duty.teacherBefore + QStringLiteral(" -> ") + duty.teacherAfter;
 }
 
@@ -54,10 +59,22 @@ QString kindName(ChangeKind kind) {
         return QStringLiteral("absence cover");
     case ChangeKind::Swap:
         return QStringLiteral("swap");
+    case ChangeKind::Fill:
+        return QStringLiteral("fill");
     case ChangeKind::Change:
         break;
     }
     return QStringLiteral("change");
+}
+
+void printGaps(QTextStream& out, const ScheduleGaps& gaps) {
+    for (const ExamShortfall& gap : gaps.understaffedExams)
+        out << "gap: " << examText(gap.exam) << " has " << gap.given << " of "
+            << gap.exam.requiredProctors << " invigilators\n";
+    for (const PeriodShortfall& gap : gaps.periodsShortOfReserves)
+        out << "gap: period " << values::dateToStorage(gap.firstExam.date) << ' '
+            << gap.firstExam.timeSlot << " has " << gap.given << " of " << gap.asked
+            << " reserves\n";
 }
 
 int printSummary(QTextStream& out, const ChangeSummary& summary, int handChanges) {
@@ -67,21 +84,20 @@ int printSummary(QTextStream& out, const ChangeSummary& summary, int handChanges
             << Qt::endl;
         return 1;
     }
+    if (summary.absenceRecorded)
+        out << "absence recorded\n";
     if (!summary.changedSomething()) {
-        out << "nothing changed: no duty in that time" << Qt::endl;
+        out << (summary.kind == ChangeKind::Fill ? "nothing changed: nobody free to fill a gap"
+                                                 : "nothing changed: no duty in that time")
+            << Qt::endl;
+        printGaps(out, summary.gaps);
         return 0;
     }
     out << (summary.undone ? QStringLiteral("undone: ") : QString()) << kindName(summary.kind)
         << ", " << summary.duties.size() << " schedule rows changed\n";
     for (const ChangedDuty& duty : summary.duties)
-        out << "  " << dutyLine(duty) << '\n';
-    for (const ExamShortfall& gap : summary.gaps.understaffedExams)
-        out << "gap: " << examText(gap.exam) << " has " << gap.given << " of "
-            << gap.exam.requiredProctors << " invigilators\n";
-    for (const PeriodShortfall& gap : summary.gaps.periodsShortOfReserves)
-        out << "gap: period " << values::dateToStorage(gap.firstExam.date) << ' '
-            << gap.firstExam.timeSlot << " has " << gap.given << " of " << gap.asked
-            << " reserves\n";
+        out << "  " << dutyLine(duty, summary) << '\n';
+    printGaps(out, summary.gaps);
     out << "hand changes since the last distribution: " << handChanges << Qt::endl;
     return 0;
 }
@@ -124,6 +140,16 @@ QDate dateOption(const CliOptions& options) {
     return date;
 }
 
+// --slot names one time slot of the day; left out, the whole day. An empty one is a mistake,
+// not the whole day.
+QString slotOption(const CliOptions& options) {
+    const QString name = QStringLiteral("--slot");
+    if (options.has(name) && options.value(name).trimmed().isEmpty())
+        throw UsageError(
+            QStringLiteral("--slot needs a time slot; leave it out for the whole day"));
+    return options.value(name);
+}
+
 int absent(CliContext& context, const QStringList& arguments) {
     const CliOptions options =
         CliOptions::parse(arguments, {QStringLiteral("--teacher"), QStringLiteral("--date"),
@@ -131,7 +157,7 @@ int absent(CliContext& context, const QStringList& arguments) {
     options.requireWords(0, QStringLiteral("absent takes no arguments but its options"));
     const QString name = required(options, QStringLiteral("--teacher"));
     const QDate date = dateOption(options);
-    const QString slot = options.value(QStringLiteral("--slot"));
+    const QString slot = slotOption(options);
     return runChange(context, false, [&](DutyChanges& changes) {
         const TeacherInfo teacher = changes.lookup().requireTeacherNamed(name);
         return changes.coverAbsence(teacher.teacherId, date, slot);
@@ -199,6 +225,68 @@ int duties(CliContext& context, const QStringList& arguments) {
     return 0;
 }
 
+// What covered the absence: "exam 3 -> NAME" for each duty handed over, or that none moved.
+QString coverText(Absences& absences, DutyLookup& lookup, const Absence& absence) {
+    QStringList handed;
+    for (const DutyStep& step : absences.coverOf(absence)) {
+        const std::optional<TeacherInfo> taker = lookup.teacher(step.teacherAfter);
+        handed << QStringLiteral("exam %1 -> %2")
+                      .arg(QString::number(step.examId),
+                           taker ? taker->fullName : QStringLiteral("UNCOVERED"));
+    }
+    return handed.isEmpty() ? QStringLiteral("no duty moved") : handed.join(QStringLiteral(", "));
+}
+
+QString absenceLine(const Absence& absence, const QString& covered) {
+    return QStringLiteral("%1 %2: %3 (%4)")
+        .arg(values::dateToStorage(absence.date),
+             absence.timeSlot.isEmpty() ? QStringLiteral("whole day") : absence.timeSlot,
+             absence.teacherName.isEmpty() ? QString::number(absence.teacherId)
+                                           : absence.teacherName,
+             covered);
+}
+
+int absences(CliContext& context, const QStringList& arguments) {
+    const QString dateName = QStringLiteral("--date");
+    const CliOptions options = CliOptions::parse(arguments, {dateName});
+    options.requireWords(0, QStringLiteral("absences takes no arguments but --date"));
+    const QDate day = options.has(dateName) ? dateOption(options) : QDate();
+    const std::unique_ptr<SchoolData> school = context.openDatabase();
+    Absences absences(school->database());
+    DutyLookup lookup(school->database());
+    const QList<Absence> recorded = absences.list(day);
+    for (const Absence& absence : recorded)
+        context.out << absenceLine(absence, coverText(absences, lookup, absence)) << '\n';
+    context.out << recorded.size() << (recorded.size() == 1 ? " absence" : " absences") << Qt::endl;
+    return 0;
+}
+
+int present(CliContext& context, const QStringList& arguments) {
+    const CliOptions options =
+        CliOptions::parse(arguments, {QStringLiteral("--teacher"), QStringLiteral("--date"),
+                                      QStringLiteral("--slot")});
+    options.requireWords(0, QStringLiteral("present takes no arguments but its options"));
+    const QString name = required(options, QStringLiteral("--teacher"));
+    const QDate date = dateOption(options);
+    const QString slot = slotOption(options);
+    const std::unique_ptr<SchoolData> school = context.openDatabase();
+    const TeacherInfo teacher = DutyLookup(school->database()).requireTeacherNamed(name);
+    const int removed = Absences(school->database()).markPresent(teacher.teacherId, date, slot);
+    if (removed == 0)
+        throw std::runtime_error(
+            QStringLiteral("no absence of %1 recorded on %2%3")
+                .arg(name, values::dateToStorage(date), slot.isEmpty() ? QString() : u' ' + slot)
+                .toStdString());
+    context.out << removed << (removed == 1 ? " absence" : " absences") << " removed; no duty moved"
+                << Qt::endl;
+    return 0;
+}
+
+int fill(CliContext& context, const QStringList& arguments) {
+    CliOptions::parse(arguments, {}).requireWords(0, QStringLiteral("fill takes no arguments"));
+    return runChange(context, false, [](DutyChanges& changes) { return changes.fillGaps(); });
+}
+
 int undo(CliContext& context, const QStringList& arguments) {
     CliOptions::parse(arguments, {}).requireWords(0, QStringLiteral("undo takes no arguments"));
     return runChange(context, false, [](DutyChanges& changes) { return changes.undoLast(); });
@@ -232,9 +320,26 @@ CliCommand dutiesCommand() {
             duties};
 }
 
+CliCommand absencesCommand() {
+    return {QStringLiteral("absences"), QStringLiteral("absences [--date yyyy-MM-dd]"),
+            QStringLiteral("list the recorded absences, of one day or all"), absences};
+}
+
+CliCommand presentCommand() {
+    return {QStringLiteral("present"),
+            QStringLiteral("present --teacher NAME --date yyyy-MM-dd [--slot TEXT]"),
+            QStringLiteral("remove a recorded absence (no duty moves)"), present};
+}
+
+CliCommand fillCommand() {
+    return {QStringLiteral("fill"), QStringLiteral("fill"),
+            QStringLiteral("fill the gaps: empty duties and missing reserves, from free teachers"),
+            fill};
+}
+
 CliCommand undoCommand() {
     return {QStringLiteral("undo"), QStringLiteral("undo"),
-            QStringLiteral("undo the last absence cover, change or swap"), undo};
+            QStringLiteral("undo the last absence cover, change, swap or fill"), undo};
 }
 
 } // namespace hirasa::cli

@@ -9,7 +9,10 @@ namespace hirasa::cli {
 CliCommand absentCommand(); // absent --teacher NAME --date yyyy-MM-dd [--slot TEXT]
 CliCommand changeCommand(); // change --exam ID --teacher NAME --to NAME [--force]
 CliCommand swapCommand();   // swap --exam ID --teacher NAME --with-exam ID --with-teacher NAME
-CliCommand undoCommand();   // undo: the last hand change
+CliCommand absencesCommand();
+CliCommand presentCommand();
+CliCommand fillCommand();
+CliCommand undoCommand(); // undo: the last hand change
 // Lists the duties with the exam identities the changes take: duties [--date D] [--teacher N]
 CliCommand dutiesCommand();
 

@@ -67,9 +67,11 @@ QByteArray contentDigest(Connection& connection) {
     QStringList tables;
     for (const TableDef& table : schema::tables())
         tables << table.name;
-    // The exam-day history is data of the user's too, in files that have it.
-    if (!schema::existingColumns(connection, QStringLiteral("DutyChanges")).isEmpty())
-        tables << QStringLiteral("DutyChanges");
+    // The exam-day tables hold the user's data too, in files that have them.
+    for (const QString& extra : schema::extraTableNames()) {
+        if (!schema::existingColumns(connection, extra).isEmpty())
+            tables << extra;
+    }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const QString& table : std::as_const(tables)) {
         hash.addData(table.toUtf8());
@@ -228,7 +230,7 @@ QString restore(Connection& connection, const QString& copyPath) {
     // The copy to restore is not let go before it is read.
     const QString before = copyUnlessKept(connection);
     connection.restoreFrom(copyPath);
-    schema::ensureDutyChanges(connection); // a copy older than the exam-day history lacks it
+    schema::ensureExtraTables(connection); // a copy older than the exam-day tables lacks them
     removeCopiesLetGo(connection.path());
     return before;
 }

@@ -167,6 +167,28 @@ void ensureDutyChanges(Connection& connection) {
         TeacherAfter INTEGER))"));
 }
 
+// One row per recorded absence: the teacher, the date and the time slot (null: the whole day),
+// and the hand change that covered the teacher's duties then (null: none, or the history that
+// held it was emptied). Cover, changes, filling and the distribution never give that teacher a
+// duty in that time.
+void ensureAbsences(Connection& connection) {
+    connection.exec(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS Absences (
+        AbsenceID INTEGER PRIMARY KEY AUTOINCREMENT,
+        TeacherID INTEGER NOT NULL,
+        AbsenceDate TEXT NOT NULL,
+        TimeSlot VARCHAR(20),
+        ChangeNo INTEGER))"));
+}
+
+QStringList extraTableNames() {
+    return {QStringLiteral("DutyChanges"), QStringLiteral("Absences")};
+}
+
+void ensureExtraTables(Connection& connection) {
+    ensureDutyChanges(connection);
+    ensureAbsences(connection);
+}
+
 QStringList existingColumns(Connection& connection, const QString& tableName) {
     // The table name is one of ours, never user text; PRAGMA takes no parameters.
     Statement info(connection, QStringLiteral("PRAGMA table_info(\"%1\")").arg(tableName));

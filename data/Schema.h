@@ -33,6 +33,12 @@ void create(Connection& connection);
 // Adds the table of hand changes to the schedule (DutyChanges) to a file that lacks it. The seven
 // tables above are left as they are.
 void ensureDutyChanges(Connection& connection);
+// Adds the table of recorded absences (Absences) to a file that lacks it.
+void ensureAbsences(Connection& connection);
+// Both of the above: the tables the program keeps beside the seven.
+void ensureExtraTables(Connection& connection);
+// Their names, for copies and fingerprints of a file's content.
+QStringList extraTableNames();
 
 // The names of the columns a table has in the open file (empty when the table is missing).
 QStringList existingColumns(Connection& connection, const QString& table);

@@ -61,7 +61,7 @@ SchoolData::SchoolData(const DatabaseSettings& settings, QObject* parent)
     if (!QFileInfo::exists(path))
         createDatabase(settings);
     m_database.open(path, settings.key, Connection::OpenMode::ExistingOnly);
-    schema::ensureDutyChanges(m_database);
+    schema::ensureExtraTables(m_database);
 
     auto make = [this](const char* name) {
         return new Dataset(m_database, QLatin1String(name), this);
@@ -134,7 +134,7 @@ void SchoolData::createDatabase(const DatabaseSettings& settings,
             Connection database;
             database.open(partial, settings.key, Connection::OpenMode::CreateIfMissing);
             schema::create(database);
-            schema::ensureDutyChanges(database);
+            schema::ensureExtraTables(database);
         }
         if (fill) {
             DatabaseSettings partialSettings = settings;

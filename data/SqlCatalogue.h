@@ -103,21 +103,19 @@ inline constexpr char deleteAllAssignments[] = "DELETE FROM Schedule";
 inline constexpr char selectExamsByPeriod[] = "SELECT ExamID, Subject, ExamDate, TimeSlot, "
                                               "RequiredProctors, ClassName FROM Papers ORDER BY "
                                               "ExamDate, TimeSlot";
-inline constexpr char selectPrimaryCandidates[] =
-    "SELECT TeacherID, UsageCount FROM Teachers WHERE Specialty <> :Subj AND DayOff <> "
-    ":DayOffConstraint ORDER BY UsageCount ASC, TeacherID ASC";
-inline constexpr char selectReserveCandidates[] =
-    "SELECT TeacherID, ReserveCount FROM Teachers WHERE Specialty <> :Subj AND DayOff <> "
-    ":DayOffConstraint ORDER BY ReserveCount ASC";
 inline constexpr char insertAssignment[] =
     "INSERT INTO Schedule (ExamID, TeacherID, RoomID, Role) VALUES (:EID, :TID, NULL, :Role)";
 inline constexpr char incrementUsageCount[] =
     "UPDATE Teachers SET UsageCount = UsageCount + 1 WHERE TeacherID = :TID";
 inline constexpr char incrementReserveCount[] =
     "UPDATE Teachers SET ReserveCount = ReserveCount + 1 WHERE TeacherID = :TID";
-inline constexpr char countTeacherDutiesInPeriod[] =
-    "SELECT COUNT(*) FROM Schedule S INNER JOIN Papers E ON S.ExamID = E.ExamID WHERE "
-    "S.TeacherID = :TID AND E.ExamDate = :EDate AND E.TimeSlot = :ETime";
+// A reserve who takes an exam row that found nobody gives up the reserve duty.
+inline constexpr char decrementReserveCount[] =
+    "UPDATE Teachers SET ReserveCount = ReserveCount - 1 WHERE TeacherID = :TID";
+// Every duty of one exam date with its time slot: who is busy when on that day.
+inline constexpr char selectDutiesOnDate[] =
+    "SELECT S.ExamID, S.TeacherID, S.Role, E.TimeSlot FROM Schedule S INNER JOIN Papers E ON "
+    "S.ExamID = E.ExamID WHERE E.ExamDate = :EDate ORDER BY S.rowid";
 
 // Exam-day changes by hand: absence cover, one duty changed, two duties swapped, undo.
 inline constexpr char selectExamById[] = "SELECT ExamID, ClassName, Subject, ExamDate, TimeSlot, "
@@ -148,11 +146,6 @@ inline constexpr char countDuty[] =
 inline constexpr char selectTeacherDutiesOnDay[] =
     "SELECT S.ExamID, S.Role, E.TimeSlot FROM Schedule S INNER JOIN Papers E ON S.ExamID = "
     "E.ExamID WHERE S.TeacherID = :TID AND E.ExamDate = :EDate ORDER BY E.TimeSlot, S.ExamID";
-// The reserves of one period, least primary duties first, then by identity.
-inline constexpr char selectPeriodReserves[] =
-    "SELECT S.ExamID, S.TeacherID FROM Schedule S INNER JOIN Papers E ON S.ExamID = E.ExamID "
-    "INNER JOIN Teachers T ON S.TeacherID = T.TeacherID WHERE S.Role = :Role AND E.ExamDate = "
-    ":EDate AND E.TimeSlot = :ETime ORDER BY T.UsageCount, T.TeacherID";
 inline constexpr char reassignDuty[] =
     "UPDATE Schedule SET TeacherID = :NewTID WHERE rowid = (SELECT rowid FROM Schedule WHERE "
     "ExamID = :EID AND TeacherID = :TID AND Role = :Role LIMIT 1)";
@@ -164,6 +157,14 @@ inline constexpr char recountTeacherDuties[] =
     "UPDATE Teachers SET UsageCount = (SELECT COUNT(*) FROM Schedule WHERE TeacherID = :TID AND "
     "Role = :Primary), ReserveCount = (SELECT COUNT(*) FROM Schedule WHERE TeacherID = :TID AND "
     "Role = :Reserve) WHERE TeacherID = :TID";
+// Every teacher's counters set at once, as recountTeacherDuties sets one teacher's.
+inline constexpr char recountAllTeachersDuties[] =
+    "UPDATE Teachers SET UsageCount = (SELECT COUNT(*) FROM Schedule S WHERE S.TeacherID = "
+    "Teachers.TeacherID AND S.Role = :Primary), ReserveCount = (SELECT COUNT(*) FROM Schedule S "
+    "WHERE S.TeacherID = Teachers.TeacherID AND S.Role = :Reserve)";
+// After a rebuild of the exam rows: the duties of rows that are gone.
+inline constexpr char deleteDutiesOfGoneExams[] =
+    "DELETE FROM Schedule WHERE ExamID NOT IN (SELECT ExamID FROM Papers)";
 inline constexpr char selectExamPeriods[] =
     "SELECT DISTINCT ExamDate, TimeSlot FROM Papers ORDER BY ExamDate, TimeSlot";
 // Exam rows with fewer primary invigilators than they require.
@@ -191,7 +192,31 @@ inline constexpr char insertDutyChangeStep[] =
 inline constexpr char selectLastDutyChange[] =
     "SELECT ChangeNo, Kind, MadeAt, Step, ExamID, Role, TeacherBefore, TeacherAfter FROM "
     "DutyChanges WHERE ChangeNo = (SELECT MAX(ChangeNo) FROM DutyChanges) ORDER BY Step";
+inline constexpr char selectDutyChangeSteps[] =
+    "SELECT ChangeNo, Kind, MadeAt, Step, ExamID, Role, TeacherBefore, TeacherAfter FROM "
+    "DutyChanges WHERE ChangeNo = :No ORDER BY Step";
 inline constexpr char deleteDutyChange[] = "DELETE FROM DutyChanges WHERE ChangeNo = :No";
+
+// Recorded absences (Absences): a teacher absent on a date, in one time slot or (null) all day.
+inline constexpr char selectAbsencesOnDate[] =
+    "SELECT TeacherID, TimeSlot FROM Absences WHERE AbsenceDate = :ADate";
+inline constexpr char selectAbsenceListing[] =
+    "SELECT A.AbsenceID, A.TeacherID, A.AbsenceDate, A.TimeSlot, A.ChangeNo, T.FullName FROM "
+    "Absences A LEFT JOIN Teachers T ON A.TeacherID = T.TeacherID ORDER BY A.AbsenceDate, "
+    "A.TimeSlot, A.AbsenceID";
+inline constexpr char countSameAbsence[] =
+    "SELECT COUNT(*) FROM Absences WHERE TeacherID = :TID AND AbsenceDate = :ADate AND "
+    "COALESCE(TimeSlot, '') = :ASlot";
+inline constexpr char insertAbsence[] =
+    "INSERT INTO Absences (TeacherID, AbsenceDate, TimeSlot, ChangeNo) VALUES (:TID, :ADate, "
+    ":ASlot, NULL)";
+inline constexpr char linkAbsenceToChange[] =
+    "UPDATE Absences SET ChangeNo = :No WHERE AbsenceID = :AID";
+inline constexpr char deleteAbsence[] = "DELETE FROM Absences WHERE AbsenceID = :AID";
+inline constexpr char deleteAbsencesOfChange[] = "DELETE FROM Absences WHERE ChangeNo = :No";
+// The history's numbers start again once it is emptied: no absence may keep an old one.
+inline constexpr char detachAbsencesFromChanges[] = "UPDATE Absences SET ChangeNo = NULL";
+inline constexpr char clearAbsences[] = "DELETE FROM Absences";
 
 // Repair: the profile gains its two printing options, both true by default. SQLite adds one
 // column per statement, so the repair runs both in one transaction.

@@ -46,6 +46,7 @@ QString clearTeachers(SchoolData& school) {
     execute(school, sql::clearTeachers);
     execute(school, sql::clearAssignments);
     execute(school, sql::clearDutyChanges); // the hand changes went with the assignments
+    execute(school, sql::clearAbsences);    // and the absences with the teachers they name
     transaction.commit();
     school.teachers->refresh();
     school.assignments->refresh();

@@ -4,11 +4,14 @@
 #include "data/Interaction.h"
 #include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
+#include "data/TimeSlots.h"
 #include "data/Transaction.h"
 #include "data/Values.h"
+#include "scheduling/Absences.h"
+#include "scheduling/BusyTimes.h"
+#include "scheduling/DutyCandidates.h"
 #include "scheduling/DutyWriter.h"
 #include "scheduling/FairDistributor.h"
-#include "scheduling/Weekdays.h"
 
 namespace hirasa {
 
@@ -17,6 +20,7 @@ namespace {
 const QString absenceKind = QStringLiteral("absence");
 const QString changeKind = QStringLiteral("change");
 const QString swapKind = QStringLiteral("swap");
+const QString fillKind = QStringLiteral("fill");
 
 // `declined`: a confirmation was not given.
 ChangeSummary nothingChanged(ChangeKind kind, bool declined = false) {
@@ -38,6 +42,8 @@ QString changeKindName(ChangeKind kind) {
         return absenceKind;
     case ChangeKind::Swap:
         return swapKind;
+    case ChangeKind::Fill:
+        return fillKind;
     case ChangeKind::Change:
         break;
     }
@@ -47,16 +53,15 @@ QString changeKindName(ChangeKind kind) {
 ChangeKind changeKindNamed(const QString& name) {
     if (name == absenceKind)
         return ChangeKind::Absence;
+    if (name == fillKind)
+        return ChangeKind::Fill;
     return name == swapKind ? ChangeKind::Swap : ChangeKind::Change;
 }
 
 DutyChanges::DutyChanges(SchoolData& school, Interaction& interaction)
     : m_school(school)
     , m_interaction(interaction)
-    , m_lookup(school.database())
-    , m_primaryCandidates(school.database(), QString::fromLatin1(sql::selectPrimaryCandidates))
-    , m_reserveCandidates(school.database(), QString::fromLatin1(sql::selectReserveCandidates))
-    , m_periodReserves(school.database(), QString::fromLatin1(sql::selectPeriodReserves)) {}
+    , m_lookup(school.database()) {}
 
 DutyChanges::~DutyChanges() = default;
 
@@ -66,36 +71,52 @@ int DutyChanges::handChangeCount() {
 
 ChangeSummary DutyChanges::coverAbsence(int teacherId, const QDate& date, const QString& timeSlot) {
     m_lookup.requireTeacher(teacherId);
+    const QString slot = timeSlot.isEmpty() ? QString() : slotOfDay(date, timeSlot);
     Connection& db = m_school.database();
     Transaction transaction(db);
+    Absences absences(db);
+    const std::optional<int> absence = absences.record(teacherId, date, slot);
+    BusyTimes busy(db); // reads the absence just recorded
+    DutyCandidates candidates(db, busy);
     DutyWriter writer(db);
     QList<DutyStep> steps;
     QList<bool> promoted;
-    for (const Duty& duty : m_lookup.dutiesOn(teacherId, date, timeSlot)) {
+    for (const Duty& duty : m_lookup.dutiesOn(teacherId, date, slot)) {
         const ExamInfo exam = m_lookup.requireExam(duty.examId);
+        candidates.taken(duty, exam);
         const std::optional<Duty> reserve =
-            duty.role == primaryRole ? promotableReserve(exam, teacherId) : std::nullopt;
+            duty.role == primaryRole ? candidates.promotableReserve(exam) : std::nullopt;
         QList<DutyStep> cover;
         if (reserve) {
             cover << DutyStep{exam.examId, duty.role, teacherId, reserve->teacherId}
                   << DutyStep{reserve->examId, reserveRole, reserve->teacherId, 0};
             promoted << false << true;
+            candidates.taken(*reserve, exam);
+            candidates.given({exam.examId, reserve->teacherId, duty.role}, exam);
         } else {
-            const std::optional<int> replacement = duty.role == primaryRole
-                                                       ? leastUsedFreePrimary(exam, teacherId)
-                                                       : leastUsedFreeReserve(exam, teacherId);
+            const std::optional<int> replacement = candidates.leastUsedFree(exam, duty.role);
             cover << DutyStep{exam.examId, duty.role, teacherId, replacement.value_or(0)};
             promoted << false;
+            if (replacement)
+                candidates.given({exam.examId, *replacement, duty.role}, exam);
         }
         for (const DutyStep& step : std::as_const(cover))
             applyStep(writer, step);
         steps << cover;
-        // The next duty's search ranks teachers by counters that include this one.
-        writer.recountTouchedTeachers();
     }
-    if (steps.isEmpty())
-        return nothingChanged(ChangeKind::Absence);
-    return keep(ChangeKind::Absence, steps, promoted, writer, transaction);
+    if (steps.isEmpty()) {
+        transaction.commit();
+        ChangeSummary summary = nothingChanged(ChangeKind::Absence);
+        summary.absenceRecorded = absence.has_value();
+        return summary;
+    }
+    ChangeSummary summary =
+        keep(ChangeKind::Absence, steps, promoted, writer, transaction, [&](int changeNo) {
+            if (absence)
+                absences.linkToChange(*absence, changeNo);
+        });
+    summary.absenceRecorded = absence.has_value();
+    return summary;
 }
 
 ChangeSummary DutyChanges::changeDuty(const Duty& duty, int newTeacherId) {
@@ -105,8 +126,9 @@ ChangeSummary DutyChanges::changeDuty(const Duty& duty, int newTeacherId) {
     if (newTeacherId == duty.teacherId)
         throw DutyChangeRefused(
             QStringLiteral("الأستاذ %1 مكلف بهذه الحراسة أصلا.").arg(teacher.fullName));
-    const RulesOfTeacher candidate{
-        teacher, rulesBroken(teacher, exam, m_lookup.dutiesInPeriod(newTeacherId, exam))};
+    BusyTimes busy(m_school.database());
+    const RulesOfTeacher candidate{teacher,
+                                   rulesBroken(teacher, exam, busy.standing(newTeacherId, exam))};
     refuseDoubleBooking(candidate, exam);
     if (!confirmRules({candidate}))
         return nothingChanged(ChangeKind::Change, true);
@@ -133,9 +155,10 @@ ChangeSummary DutyChanges::swapDuties(const Duty& first, const Duty& second) {
     const ExamInfo firstExam = m_lookup.requireExam(first.examId);
     const ExamInfo secondExam = m_lookup.requireExam(second.examId);
 
+    BusyTimes busy(m_school.database());
     const SwapRules rules =
-        swapRules(firstTeacher, firstExam, m_lookup.dutiesInPeriod(first.teacherId, secondExam),
-                  secondTeacher, secondExam, m_lookup.dutiesInPeriod(second.teacherId, firstExam));
+        swapRules(firstTeacher, firstExam, busy.standing(first.teacherId, secondExam, first),
+                  secondTeacher, secondExam, busy.standing(second.teacherId, firstExam, second));
     const RulesOfTeacher secondTakesFirst{secondTeacher, rules.secondTakesFirst};
     const RulesOfTeacher firstTakesSecond{firstTeacher, rules.firstTakesSecond};
     refuseDoubleBooking(secondTakesFirst, firstExam);
@@ -153,12 +176,46 @@ ChangeSummary DutyChanges::swapDuties(const Duty& first, const Duty& second) {
     return keep(ChangeKind::Swap, steps, {false, false}, writer, transaction);
 }
 
+ChangeSummary DutyChanges::fillGaps() {
+    Connection& db = m_school.database();
+    Transaction transaction(db);
+    BusyTimes busy(db);
+    DutyCandidates candidates(db, busy);
+    DutyWriter writer(db);
+    const ScheduleGaps gaps = ScheduleGaps::of(m_school);
+    QList<DutyStep> steps;
+    const auto give = [&](const ExamInfo& exam, const QString& role, int missing) {
+        for (int i = 0; i < missing; ++i) {
+            const std::optional<int> teacher = candidates.leastUsedFree(exam, role);
+            if (!teacher)
+                return;
+            steps << DutyStep{exam.examId, role, 0, *teacher};
+            applyStep(writer, steps.last());
+            candidates.given({exam.examId, *teacher, role}, exam);
+        }
+    };
+    // Rooms before reserves, as in the distribution.
+    for (const ExamShortfall& gap : gaps.understaffedExams)
+        give(gap.exam, primaryRole, gap.exam.requiredProctors - gap.given);
+    for (const PeriodShortfall& gap : gaps.periodsShortOfReserves)
+        give(gap.firstExam, reserveRole, gap.asked - gap.given);
+
+    ChangeSummary summary = nothingChanged(ChangeKind::Fill);
+    if (!steps.isEmpty())
+        summary =
+            keep(ChangeKind::Fill, steps, QList<bool>(steps.size(), false), writer, transaction);
+    summary.gaps = ScheduleGaps::of(m_school);
+    return summary;
+}
+
 ChangeSummary DutyChanges::undoLast() {
     Connection& db = m_school.database();
     DutyHistory history(db);
     const std::optional<DutyHistory::Change> change = history.last();
     if (!change)
-        throw DutyChangeRefused(QStringLiteral("لا يوجد تغيير يدوي للتراجع عنه."));
+        throw DutyChangeRefused(
+            QStringLiteral("لا يوجد تغيير يدوي للتراجع عنه: التوزيع الآلي وإعادة بناء جدول "
+                           "الامتحانات يُنهيان سجل التغييرات اليدوية."));
 
     Transaction transaction(db);
     DutyWriter writer(db);
@@ -171,6 +228,7 @@ ChangeSummary DutyChanges::undoLast() {
     }
     writer.recountTouchedTeachers();
     history.drop(change->number);
+    Absences(db).removeOfChange(change->number);
     transaction.commit();
     refreshShownData();
 
@@ -180,64 +238,23 @@ ChangeSummary DutyChanges::undoLast() {
     return summary;
 }
 
-// The period's reserves, least primary duties first, who pass the tests for this exam row once
-// their reserve duty is taken from them.
-std::optional<Duty> DutyChanges::promotableReserve(const ExamInfo& exam, int absentTeacher) {
-    m_periodReserves.bindText(QStringLiteral(":Role"), reserveRole);
-    m_periodReserves.bindDate(QStringLiteral(":EDate"), exam.date);
-    m_periodReserves.bindText(QStringLiteral(":ETime"), exam.timeSlot);
-    QList<Duty> reserves;
-    while (m_periodReserves.next())
-        reserves.append({m_periodReserves.intValue(QStringLiteral("ExamID")),
-                         m_periodReserves.intValue(QStringLiteral("TeacherID")), reserveRole});
-    m_periodReserves.reset();
-
-    for (const Duty& reserve : std::as_const(reserves)) {
-        const std::optional<TeacherInfo> teacher = m_lookup.teacher(reserve.teacherId);
-        if (reserve.teacherId == absentTeacher || !teacher)
-            continue;
-        const int otherDuties = m_lookup.dutiesInPeriod(reserve.teacherId, exam) - 1;
-        if (rulesBroken(*teacher, exam, otherDuties).isEmpty())
-            return reserve;
+// The day's slot that `timeSlot` names: the same text, or the same hours written another way.
+QString DutyChanges::slotOfDay(const QDate& date, const QString& timeSlot) {
+    const QStringList daySlots = m_lookup.timeSlotsOn(date);
+    const std::optional<QString> wanted = timeslots::normalised(timeSlot);
+    for (const QString& slot : daySlots) {
+        if (slot == timeSlot || (wanted && timeslots::normalised(slot) == wanted))
+            return slot;
     }
-    return std::nullopt;
-}
-
-// The distribution's candidate query ranks by primary duties, then identity: the first free
-// teacher is the least used one with the lowest identity.
-std::optional<int> DutyChanges::leastUsedFreePrimary(const ExamInfo& exam, int absentTeacher) {
-    m_primaryCandidates.bindText(QStringLiteral(":Subj"), exam.subject);
-    m_primaryCandidates.bindText(QStringLiteral(":DayOffConstraint"), weekdayName(exam.date));
-    std::optional<int> chosen;
-    while (!chosen && m_primaryCandidates.next()) {
-        const int teacher = m_primaryCandidates.intValue(QStringLiteral("TeacherID"));
-        if (teacher != absentTeacher && m_lookup.dutiesInPeriod(teacher, exam) == 0)
-            chosen = teacher;
-    }
-    m_primaryCandidates.reset();
-    return chosen;
-}
-
-// The reserve candidate query ranks by reserve duties only: among the free teachers at the
-// least count, the lowest identity.
-std::optional<int> DutyChanges::leastUsedFreeReserve(const ExamInfo& exam, int absentTeacher) {
-    m_reserveCandidates.bindText(QStringLiteral(":Subj"), exam.subject);
-    m_reserveCandidates.bindText(QStringLiteral(":DayOffConstraint"), weekdayName(exam.date));
-    std::optional<int> chosen;
-    std::optional<int> leastCount;
-    while (m_reserveCandidates.next()) {
-        const int count = m_reserveCandidates.intValue(QStringLiteral("ReserveCount"));
-        if (leastCount && count > *leastCount)
-            break;
-        const int teacher = m_reserveCandidates.intValue(QStringLiteral("TeacherID"));
-        if (teacher == absentTeacher || m_lookup.dutiesInPeriod(teacher, exam) > 0)
-            continue;
-        leastCount = count;
-        if (!chosen || teacher < *chosen)
-            chosen = teacher;
-    }
-    m_reserveCandidates.reset();
-    return chosen;
+    const QString day = values::formatShortDate(date);
+    if (daySlots.isEmpty())
+        throw DutyChangeRefused(QStringLiteral("لا توجد امتحانات يوم %1.").arg(day));
+    QStringList shown;
+    for (const QString& slot : daySlots)
+        shown << timeslots::leftToRight(slot);
+    throw DutyChangeRefused(
+        QStringLiteral("الوقت %1 ليس من أوقات امتحانات يوم %2. أوقاته: %3")
+            .arg(timeslots::leftToRight(timeSlot), day, shown.join(QStringLiteral("، "))));
 }
 
 void DutyChanges::requireExisting(const Duty& duty) {
@@ -249,7 +266,8 @@ void DutyChanges::refuseDoubleBooking(const RulesOfTeacher& candidate, const Exa
     if (isRefused(candidate.second))
         throw DutyChangeRefused(QStringLiteral("لا يمكن تكليف الأستاذ %1 بهذه الحراسة: %2 (%3).")
                                     .arg(candidate.first.fullName,
-                                         ruleText(DutyRule::OnDutyInPeriod), periodText(exam)));
+                                         ruleText(refusingRule(candidate.second)),
+                                         periodText(exam)));
 }
 
 bool DutyChanges::confirmRules(const QList<RulesOfTeacher>& candidates) {
@@ -272,9 +290,12 @@ void DutyChanges::applyStep(DutyWriter& writer, const DutyStep& step) {
 
 ChangeSummary DutyChanges::keep(ChangeKind kind, const QList<DutyStep>& steps,
                                 const QList<bool>& promoted, DutyWriter& writer,
-                                Transaction& transaction) {
+                                Transaction& transaction,
+                                const std::function<void(int)>& numbered) {
     writer.recountTouchedTeachers();
-    DutyHistory(m_school.database()).record(changeKindName(kind), steps);
+    const int changeNo = DutyHistory(m_school.database()).record(changeKindName(kind), steps);
+    if (numbered)
+        numbered(changeNo);
     transaction.commit();
     refreshShownData();
     return summarise(kind, steps, promoted);

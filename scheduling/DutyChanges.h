@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/Statement.h"
 #include "scheduling/DutyHistory.h"
 #include "scheduling/DutyLookup.h"
 #include "scheduling/ScheduleGaps.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -15,7 +15,7 @@ class Interaction;
 class SchoolData;
 class Transaction;
 
-enum class ChangeKind { Absence, Change, Swap };
+enum class ChangeKind { Absence, Change, Swap, Fill };
 
 // One schedule row as a change left it, with the full names of its teacher before and after
 // (empty: none).
@@ -33,8 +33,9 @@ struct ChangeSummary {
     ChangeKind kind = ChangeKind::Change;
     bool undone = false;   // this undid a change of `kind`
     bool declined = false; // a rule needed a confirmation that was not given: nothing changed
+    bool absenceRecorded = false; // an absence was kept, whether or not a duty moved
     QList<ChangedDuty> duties;
-    ScheduleGaps gaps; // of the exam rows and periods the change touched
+    ScheduleGaps gaps; // of the exam rows and periods the change touched; all of them, after a fill
 
     bool changedSomething() const { return !duties.isEmpty(); }
 };
@@ -51,13 +52,18 @@ public:
     DutyChanges(SchoolData& school, Interaction& interaction);
     ~DutyChanges();
 
-    // Every duty of the teacher on that day (in that time slot only, when one is given) passes
-    // to a replacement: one of the period's reserves for a primary duty, else the least used
-    // teacher who is free in the period and passes the distribution's tests (lowest identity
-    // on ties). Where nobody qualifies, the duty is removed and left uncovered.
+    // Records the absence, then every duty of the teacher on that day (those whose hours
+    // overlap the time slot, when one is given) passes to a replacement: one of the period's
+    // reserves for a primary duty, else the least used teacher who is free then and passes the
+    // distribution's tests (lowest identity on ties). Where nobody qualifies, the duty is removed
+    // and left uncovered. A slot that none of the day's exam rows has is refused, naming them.
     ChangeSummary coverAbsence(int teacherId, const QDate& date, const QString& timeSlot = {});
     ChangeSummary changeDuty(const Duty& duty, int newTeacherId);
     ChangeSummary swapDuties(const Duty& first, const Duty& second);
+    // Gives every exam row short of primary invigilators, then every period short of reserves,
+    // the least used free teachers who pass the distribution's tests (lowest identity on ties),
+    // moving no duty already given. The gaps left are all of the schedule's.
+    ChangeSummary fillGaps();
     ChangeSummary undoLast();
 
     // The hand changes made since the last distribution.
@@ -67,15 +73,16 @@ public:
 private:
     using RulesOfTeacher = std::pair<TeacherInfo, QList<DutyRule>>;
 
-    std::optional<Duty> promotableReserve(const ExamInfo& exam, int absentTeacher);
-    std::optional<int> leastUsedFreePrimary(const ExamInfo& exam, int absentTeacher);
-    std::optional<int> leastUsedFreeReserve(const ExamInfo& exam, int absentTeacher);
+    QString slotOfDay(const QDate& date, const QString& timeSlot);
     void requireExisting(const Duty& duty);
     void refuseDoubleBooking(const RulesOfTeacher& candidate, const ExamInfo& exam);
     bool confirmRules(const QList<RulesOfTeacher>& candidates);
     void applyStep(DutyWriter& writer, const DutyStep& step);
+    // Records the change in the history, commits and summarises it; the change's number is
+    // given to `numbered` before the commit.
     ChangeSummary keep(ChangeKind kind, const QList<DutyStep>& steps, const QList<bool>& promoted,
-                       DutyWriter& writer, Transaction& transaction);
+                       DutyWriter& writer, Transaction& transaction,
+                       const std::function<void(int)>& numbered = {});
     ChangeSummary summarise(ChangeKind kind, const QList<DutyStep>& steps,
                             const QList<bool>& promoted);
     QString teacherName(int teacherId);
@@ -84,12 +91,10 @@ private:
     SchoolData& m_school;
     Interaction& m_interaction;
     DutyLookup m_lookup;
-    Statement m_primaryCandidates;
-    Statement m_reserveCandidates;
-    Statement m_periodReserves;
 };
 
-QString changeKindName(ChangeKind kind); // as stored in DutyChanges.Kind: absence, change, swap
+QString
+changeKindName(ChangeKind kind); // as stored in DutyChanges.Kind: absence, change, swap, fill
 ChangeKind changeKindNamed(const QString& name);
 
 } // namespace hirasa

@@ -2,6 +2,7 @@
 
 #include "data/SqlCatalogue.h"
 #include "data/Values.h"
+#include "scheduling/FairDistributor.h"
 
 #include <QDateTime>
 
@@ -23,7 +24,7 @@ int DutyHistory::changeCount() {
     return count.next() ? values::toInt(count.value(0)) : 0;
 }
 
-void DutyHistory::record(const QString& kind, const QList<DutyStep>& steps) {
+int DutyHistory::record(const QString& kind, const QList<DutyStep>& steps) {
     Statement next(m_connection, QString::fromLatin1(sql::nextDutyChangeNo));
     const int number = next.next() ? values::toInt(next.value(0)) : 1;
     const QString madeAt = QDateTime::currentDateTime().toString(Qt::ISODate);
@@ -40,10 +41,21 @@ void DutyHistory::record(const QString& kind, const QList<DutyStep>& steps) {
         insert.bindValue(QStringLiteral(":After"), teacherOrNull(step.teacherAfter));
         insert.execute();
     }
+    return number;
 }
 
 std::optional<DutyHistory::Change> DutyHistory::last() {
     Statement rows(m_connection, QString::fromLatin1(sql::selectLastDutyChange));
+    return read(rows);
+}
+
+std::optional<DutyHistory::Change> DutyHistory::change(int number) {
+    Statement rows(m_connection, QString::fromLatin1(sql::selectDutyChangeSteps));
+    rows.bindInt(QStringLiteral(":No"), number);
+    return read(rows);
+}
+
+std::optional<DutyHistory::Change> DutyHistory::read(Statement& rows) {
     std::optional<Change> change;
     while (rows.next()) {
         if (!change)
@@ -62,6 +74,16 @@ void DutyHistory::drop(int number) {
     Statement remove(m_connection, QString::fromLatin1(sql::deleteDutyChange));
     remove.bindInt(QStringLiteral(":No"), number);
     remove.execute();
+}
+
+void DutyHistory::endAfterRebuild() {
+    Statement(m_connection, QString::fromLatin1(sql::deleteDutiesOfGoneExams)).execute();
+    Statement recount(m_connection, QString::fromLatin1(sql::recountAllTeachersDuties));
+    recount.bindText(QStringLiteral(":Primary"), primaryRole);
+    recount.bindText(QStringLiteral(":Reserve"), reserveRole);
+    recount.execute();
+    Statement(m_connection, QString::fromLatin1(sql::clearDutyChanges)).execute();
+    Statement(m_connection, QString::fromLatin1(sql::detachAbsencesFromChanges)).execute();
 }
 
 } // namespace hirasa

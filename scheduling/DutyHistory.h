@@ -37,12 +37,19 @@ public:
     explicit DutyHistory(Connection& connection);
 
     int changeCount();
-    // Keeps a change made of `steps` under the next number.
-    void record(const QString& kind, const QList<DutyStep>& steps);
+    // Keeps a change made of `steps` under the next number, which it gives.
+    int record(const QString& kind, const QList<DutyStep>& steps);
     std::optional<Change> last();
+    std::optional<Change> change(int number);
     void drop(int number);
+    // Once the exam rows are rebuilt, the duties of the rows that are gone are dropped (the
+    // counters follow) and the history ends: its changes name exam rows that no longer exist.
+    // Run inside the rebuild's transaction.
+    void endAfterRebuild();
 
 private:
+    static std::optional<Change> read(Statement& rows);
+
     Connection& m_connection;
 };
 

@@ -1,6 +1,7 @@
 #include "scheduling/DutyLookup.h"
 
 #include "data/SqlCatalogue.h"
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "scheduling/FairDistributor.h"
 
@@ -25,7 +26,7 @@ DutyLookup::DutyLookup(Connection& connection)
     , m_teacher(connection, QString::fromLatin1(sql::selectTeacherById))
     , m_teacherNamed(connection, QString::fromLatin1(sql::selectTeacherByName))
     , m_countDuty(connection, QString::fromLatin1(sql::countDuty))
-    , m_dutiesInPeriod(connection, QString::fromLatin1(sql::countTeacherDutiesInPeriod))
+    , m_periods(connection, QString::fromLatin1(sql::selectExamPeriods))
     , m_dutiesOnDay(connection, QString::fromLatin1(sql::selectTeacherDutiesOnDay))
     , m_dutyShownAs(connection, QString::fromLatin1(sql::selectDutyByShownFields)) {}
 
@@ -71,13 +72,14 @@ bool DutyLookup::exists(const Duty& duty) {
            }).value_or(0) > 0;
 }
 
-int DutyLookup::dutiesInPeriod(int teacherId, const ExamInfo& exam) {
-    m_dutiesInPeriod.bindInt(QStringLiteral(":TID"), teacherId);
-    m_dutiesInPeriod.bindDate(QStringLiteral(":EDate"), exam.date);
-    m_dutiesInPeriod.bindText(QStringLiteral(":ETime"), exam.timeSlot);
-    return firstRow(m_dutiesInPeriod,
-                    [](const Statement& row) { return values::toInt(row.value(0)); })
-        .value_or(0);
+QStringList DutyLookup::timeSlotsOn(const QDate& date) {
+    QStringList timeSlots;
+    while (m_periods.next()) {
+        if (m_periods.dateValue(QStringLiteral("ExamDate")) == date)
+            timeSlots << m_periods.textValue(QStringLiteral("TimeSlot"));
+    }
+    m_periods.reset();
+    return timeSlots;
 }
 
 QList<Duty> DutyLookup::dutiesOn(int teacherId, const QDate& date, const QString& timeSlot) {
@@ -85,7 +87,8 @@ QList<Duty> DutyLookup::dutiesOn(int teacherId, const QDate& date, const QString
     m_dutiesOnDay.bindDate(QStringLiteral(":EDate"), date);
     QList<Duty> duties;
     while (m_dutiesOnDay.next()) {
-        if (timeSlot.isEmpty() || m_dutiesOnDay.textValue(QStringLiteral("TimeSlot")) == timeSlot)
+        if (timeSlot.isEmpty() ||
+            timeslots::slotsOverlap(m_dutiesOnDay.textValue(QStringLiteral("TimeSlot")), timeSlot))
             duties.append({m_dutiesOnDay.intValue(QStringLiteral("ExamID")), teacherId,
                            m_dutiesOnDay.textValue(QStringLiteral("Role"))});
     }

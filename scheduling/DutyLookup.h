@@ -24,10 +24,11 @@ public:
     TeacherInfo requireTeacherNamed(const QString& fullName);
 
     bool exists(const Duty& duty);
-    // The teacher's duties of either role in the exam row's period.
-    int dutiesInPeriod(int teacherId, const ExamInfo& exam);
-    // The teacher's duties on that day, by time slot; an empty slot means the whole day.
+    // The teacher's duties on that day, by time slot: those whose hours overlap the slot, or
+    // all of them for an empty slot.
     QList<Duty> dutiesOn(int teacherId, const QDate& date, const QString& timeSlot = {});
+    // The time slots of that day's exam rows, in order.
+    QStringList timeSlotsOn(const QDate& date);
     // The teacher's duty on that exam row, in either role.
     std::optional<Duty> dutyOf(int teacherId, int examId);
     // The duty that a row of the assignments query shows, found by the fields it carries.
@@ -40,7 +41,7 @@ private:
     Statement m_teacher;
     Statement m_teacherNamed;
     Statement m_countDuty;
-    Statement m_dutiesInPeriod;
+    Statement m_periods;
     Statement m_dutiesOnDay;
     Statement m_dutyShownAs;
 };

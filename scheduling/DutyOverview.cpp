@@ -11,12 +11,6 @@ namespace hirasa {
 
 namespace {
 
-QString periodOfTeacher(int teacherId, const ExamInfo& exam) {
-    return QStringLiteral("%1|%2|%3")
-        .arg(teacherId)
-        .arg(exam.date.toString(Qt::ISODate), exam.timeSlot);
-}
-
 // 0: may take it, 1: needs a confirmation, 2: refused.
 int standing(const QList<DutyRule>& rules) {
     return isRefused(rules) ? 2 : rules.isEmpty() ? 0 : 1;
@@ -24,7 +18,8 @@ int standing(const QList<DutyRule>& rules) {
 
 } // namespace
 
-DutyOverview::DutyOverview(SchoolData& school) {
+DutyOverview::DutyOverview(SchoolData& school)
+    : m_busy(std::make_unique<BusyTimes>(school.database())) {
     Connection& db = school.database();
     Statement teachers(db, QString::fromLatin1(sql::selectAllTeachers));
     while (teachers.next())
@@ -38,7 +33,6 @@ DutyOverview::DutyOverview(SchoolData& school) {
                                   ExamInfo::from(duties),
                                   duties.textValue(QStringLiteral("FullName"))};
         m_duties.append(listing);
-        ++m_dutiesInPeriod[periodOfTeacher(listing.duty.teacherId, listing.exam)];
     }
 
     Statement periods(db, QString::fromLatin1(sql::selectExamPeriods));
@@ -64,9 +58,7 @@ std::optional<DutyListing> DutyOverview::listing(const Duty& duty) const {
     return std::nullopt;
 }
 
-int DutyOverview::dutiesInPeriod(int teacherId, const ExamInfo& exam) const {
-    return m_dutiesInPeriod.value(periodOfTeacher(teacherId, exam));
-}
+DutyOverview::~DutyOverview() = default;
 
 QList<TeacherStanding> DutyOverview::takersOf(const Duty& duty) const {
     const std::optional<DutyListing> given = listing(duty);
@@ -77,7 +69,7 @@ QList<TeacherStanding> DutyOverview::takersOf(const Duty& duty) const {
         if (teacher.teacherId != duty.teacherId)
             takers.append({teacher, dutiesOf(teacher.teacherId),
                            rulesBroken(teacher, given->exam,
-                                       dutiesInPeriod(teacher.teacherId, given->exam))});
+                                       m_busy->standing(teacher.teacherId, given->exam))});
     }
     const bool primary = duty.role == primaryRole;
     std::stable_sort(takers.begin(), takers.end(),
@@ -112,9 +104,10 @@ QList<SwapOption> DutyOverview::swapOptions(const Duty& duty) const {
             (other.duty.examId == duty.examId && other.duty.role == duty.role))
             continue;
         options.append(
-            {other, swapRules(firstTeacher, first->exam, dutiesInPeriod(duty.teacherId, other.exam),
+            {other, swapRules(firstTeacher, first->exam,
+                              m_busy->standing(duty.teacherId, other.exam, duty),
                               teacherOf(other.duty.teacherId), other.exam,
-                              dutiesInPeriod(other.duty.teacherId, first->exam))});
+                              m_busy->standing(other.duty.teacherId, first->exam, other.duty))});
     }
     return options;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "scheduling/BusyTimes.h"
 #include "scheduling/DutyRules.h"
 
-#include <QHash>
 #include <QList>
+#include <memory>
 #include <optional>
 
 namespace hirasa {
@@ -35,6 +36,7 @@ struct SwapOption {
 class DutyOverview {
 public:
     explicit DutyOverview(SchoolData& school);
+    ~DutyOverview();
 
     const QList<TeacherInfo>& teachers() const { return m_teachers; }
     const QList<DutyListing>& duties() const { return m_duties; }
@@ -52,12 +54,10 @@ public:
     QStringList timeSlotsOn(const QDate& day) const;
 
 private:
-    int dutiesInPeriod(int teacherId, const ExamInfo& exam) const;
-
     QList<TeacherInfo> m_teachers;
     QList<DutyListing> m_duties;
     QList<std::pair<QDate, QString>> m_periods;
-    QHash<QString, int> m_dutiesInPeriod; // by "teacher|date|slot"
+    std::unique_ptr<BusyTimes> m_busy; // reads each date once, when first asked
 };
 
 } // namespace hirasa

@@ -20,22 +20,34 @@ TeacherInfo TeacherInfo::from(const Statement& row) {
         row.intValue(QStringLiteral("UsageCount")), row.intValue(QStringLiteral("ReserveCount"))};
 }
 
-// An empty specialty or day off names no subject and no day, so it breaks nothing here (the
-// distribution passes such a teacher over altogether).
+bool isOwnSpecialty(const TeacherInfo& teacher, const QString& subject) {
+    return !teacher.specialty.isEmpty() && teacher.specialty == subject;
+}
+
+bool isDayOff(const TeacherInfo& teacher, const QString& dayName) {
+    return !teacher.dayOff.isEmpty() && teacher.dayOff == dayName;
+}
+
 QList<DutyRule> rulesBroken(const TeacherInfo& teacher, const ExamInfo& exam,
-                            int otherDutiesInPeriod) {
+                            const TeacherAtHours& atHours) {
     QList<DutyRule> broken;
-    if (otherDutiesInPeriod > 0)
+    if (atHours.clashingDuties > 0)
         broken << DutyRule::OnDutyInPeriod;
-    if (!teacher.specialty.isEmpty() && teacher.specialty == exam.subject)
+    if (atHours.absent)
+        broken << DutyRule::Absent;
+    if (isOwnSpecialty(teacher, exam.subject))
         broken << DutyRule::OwnSpecialty;
-    if (!teacher.dayOff.isEmpty() && teacher.dayOff == weekdayName(exam.date))
+    if (isDayOff(teacher, weekdayName(exam.date)))
         broken << DutyRule::DayOff;
     return broken;
 }
 
 bool isRefused(const QList<DutyRule>& rules) {
-    return rules.contains(DutyRule::OnDutyInPeriod);
+    return rules.contains(DutyRule::OnDutyInPeriod) || rules.contains(DutyRule::Absent);
+}
+
+DutyRule refusingRule(const QList<DutyRule>& rules) {
+    return rules.contains(DutyRule::OnDutyInPeriod) ? DutyRule::OnDutyInPeriod : DutyRule::Absent;
 }
 
 bool SwapRules::isRefused() const {
@@ -43,18 +55,18 @@ bool SwapRules::isRefused() const {
 }
 
 SwapRules swapRules(const TeacherInfo& firstTeacher, const ExamInfo& firstExam,
-                    int firstTeacherDutiesInSecondPeriod, const TeacherInfo& secondTeacher,
-                    const ExamInfo& secondExam, int secondTeacherDutiesInFirstPeriod) {
-    // In one period each teacher gives up the duty that the other takes over.
-    const int givenUp = firstExam.samePeriodAs(secondExam) ? 1 : 0;
-    return {rulesBroken(secondTeacher, firstExam, secondTeacherDutiesInFirstPeriod - givenUp),
-            rulesBroken(firstTeacher, secondExam, firstTeacherDutiesInSecondPeriod - givenUp)};
+                    const TeacherAtHours& firstTeacherAtSecond, const TeacherInfo& secondTeacher,
+                    const ExamInfo& secondExam, const TeacherAtHours& secondTeacherAtFirst) {
+    return {rulesBroken(secondTeacher, firstExam, secondTeacherAtFirst),
+            rulesBroken(firstTeacher, secondExam, firstTeacherAtSecond)};
 }
 
 QString ruleText(DutyRule rule) {
     switch (rule) {
     case DutyRule::OnDutyInPeriod:
         return QStringLiteral("في حراسة أخرى في نفس الفترة");
+    case DutyRule::Absent:
+        return QStringLiteral("غائب في هذا الوقت");
     case DutyRule::OwnSpecialty:
         return QStringLiteral("مادة الامتحان من تخصصه");
     case DutyRule::DayOff:

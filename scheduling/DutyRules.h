@@ -46,20 +46,33 @@ struct TeacherInfo {
     static TeacherInfo from(const Statement& row);
 };
 
-// What handing a duty to a teacher can break. A teacher already on duty in the period is
-// refused; the other two hold in the distribution and a hand change may pass them only after
-// the person in charge has confirmed it.
-enum class DutyRule { OnDutyInPeriod, OwnSpecialty, DayOff };
+// What handing a duty to a teacher can break. A teacher already on duty in the period (or in
+// one of the same date whose hours overlap it) or recorded absent then is refused; the other two
+// hold in the distribution and a hand change may pass them only after the person in charge has
+// confirmed it.
+enum class DutyRule { OnDutyInPeriod, Absent, OwnSpecialty, DayOff };
 
-// The rules that giving a duty of `exam` to `teacher` breaks; `otherDutiesInPeriod` counts the
-// teacher's duties in that period apart from any duty the same change takes from them.
+// The two rules of a teacher's own: an empty specialty or day off names no subject and no day.
+bool isOwnSpecialty(const TeacherInfo& teacher, const QString& subject);
+bool isDayOff(const TeacherInfo& teacher, const QString& dayName);
+
+// Where the teacher stands at the exam row's hours: their other duties whose hours overlap it
+// (apart from any duty the same change takes from them) and whether they are recorded absent.
+struct TeacherAtHours {
+    int clashingDuties = 0;
+    bool absent = false;
+};
+
+// The rules that giving a duty of `exam` to `teacher` breaks.
 QList<DutyRule> rulesBroken(const TeacherInfo& teacher, const ExamInfo& exam,
-                            int otherDutiesInPeriod);
+                            const TeacherAtHours& atHours);
 bool isRefused(const QList<DutyRule>& rules);
+// The first rule of `rules` that refuses the change.
+DutyRule refusingRule(const QList<DutyRule>& rules);
 
 // The rules each side of a swap breaks: the second duty's teacher taking the first duty, and
-// the first duty's teacher taking the second. Each count is that teacher's duties in the other
-// duty's period before the swap.
+// the first duty's teacher taking the second. Each teacher's standing is at the other duty's
+// hours, leaving out the duty they give up.
 struct SwapRules {
     QList<DutyRule> secondTakesFirst;
     QList<DutyRule> firstTakesSecond;
@@ -67,8 +80,8 @@ struct SwapRules {
     bool isRefused() const;
 };
 SwapRules swapRules(const TeacherInfo& firstTeacher, const ExamInfo& firstExam,
-                    int firstTeacherDutiesInSecondPeriod, const TeacherInfo& secondTeacher,
-                    const ExamInfo& secondExam, int secondTeacherDutiesInFirstPeriod);
+                    const TeacherAtHours& firstTeacherAtSecond, const TeacherInfo& secondTeacher,
+                    const ExamInfo& secondExam, const TeacherAtHours& secondTeacherAtFirst);
 QString ruleText(DutyRule rule);
 QString rulesText(const QList<DutyRule>& rules); // the rules' texts joined, or "" for none
 

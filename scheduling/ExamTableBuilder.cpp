@@ -10,6 +10,7 @@
 #include "data/StoredValues.h"
 #include "data/Transaction.h"
 #include "data/Values.h"
+#include "scheduling/DutyHistory.h"
 
 namespace hirasa {
 
@@ -147,10 +148,11 @@ ExamTableCounts ExamTableBuilder::populatePapersTable() {
             ++counts.examRows;
         }
     }
+    DutyHistory(db).endAfterRebuild();
     transaction.commit();
 
     // The room window edits roomMapping in place, so it must not keep the rows just replaced.
-    for (Dataset* shown : {m_school.assignments, m_school.roomMapping}) {
+    for (Dataset* shown : {m_school.assignments, m_school.roomMapping, m_school.teachers}) {
         if (shown && shown->isOpen())
             shown->refresh();
     }

@@ -27,7 +27,8 @@ public:
     // naming the level: a section count that is not a whole number within
     // bounds::sectionsPerLevel, a number of invigilators not within
     // bounds::invigilatorsPerExam, an exam date that is not a date (a missing one reads as the
-    // zero date) or a section name too long for Papers.ClassName.
+    // zero date) or a section name too long for Papers.ClassName. The duties of the replaced
+    // rows go with them and the history of hand changes ends (DutyHistory::endAfterRebuild).
     ExamTableCounts populatePapersTable();
 
     // "L" for one section, "L -  1" .. "L -  n" for more, none for a count of 0 or less.

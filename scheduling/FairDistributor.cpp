@@ -6,7 +6,8 @@
 #include "data/SqlCatalogue.h"
 #include "data/Transaction.h"
 #include "data/Values.h"
-#include "scheduling/Weekdays.h"
+#include "scheduling/BusyTimes.h"
+#include "scheduling/DutyCandidates.h"
 
 #include <QDateTime>
 
@@ -50,12 +51,11 @@ int reservesPerPeriod(const SchoolData& school) {
 FairDistributor::FairDistributor(SchoolData& school, Interaction& interaction)
     : m_school(school)
     , m_interaction(interaction)
-    , m_primaryCandidates(school.database(), QString::fromLatin1(sql::selectPrimaryCandidates))
-    , m_reserveCandidates(school.database(), QString::fromLatin1(sql::selectReserveCandidates))
-    , m_dutiesInPeriod(school.database(), QString::fromLatin1(sql::countTeacherDutiesInPeriod))
     , m_insertDuty(school.database(), QString::fromLatin1(sql::insertAssignment))
+    , m_deleteDuty(school.database(), QString::fromLatin1(sql::deleteDuty))
     , m_raiseUsageCount(school.database(), QString::fromLatin1(sql::incrementUsageCount))
-    , m_raiseReserveCount(school.database(), QString::fromLatin1(sql::incrementReserveCount)) {}
+    , m_raiseReserveCount(school.database(), QString::fromLatin1(sql::incrementReserveCount))
+    , m_lowerReserveCount(school.database(), QString::fromLatin1(sql::decrementReserveCount)) {}
 
 DistributionSummary FairDistributor::distributeFairly(std::optional<quint32> seed) {
     m_interaction.processEvents();
@@ -68,21 +68,23 @@ DistributionSummary FairDistributor::distributeFairly(std::optional<quint32> see
     Statement(db, QString::fromLatin1(sql::resetTeacherCounters)).execute();
     Statement(db, QString::fromLatin1(sql::deleteAllAssignments)).execute();
     Statement(db, QString::fromLatin1(sql::clearDutyChanges)).execute();
+    Statement(db, QString::fromLatin1(sql::detachAbsencesFromChanges)).execute();
 
     summary.seed = seed.value_or(quint32(QDateTime::currentMSecsSinceEpoch()));
     m_random.seed(summary.seed);
 
+    BusyTimes busyTimes(db);
+    DutyCandidates candidates(db, busyTimes);
     QString handledPeriod;
-    for (const ExamRow& exam : examsByPeriod()) {
+    for (const ExamInfo& exam : examsByPeriod()) {
         QList<int> excluded; // teachers given a duty on this exam row
-        const QString dayName = weekdayName(exam.date);
-        fillPrimaries(exam, dayName, excluded, summary);
+        fillPrimaries(exam, candidates, excluded, summary);
         m_interaction.processEvents();
 
         // Only the first row of a period draws the period's reserves.
         const QString periodKey = periodKeyOf(exam.date, exam.timeSlot);
         if (periodKey != handledPeriod) {
-            fillReserves(exam, dayName, periodKey, reserves, excluded, summary);
+            fillReserves(exam, candidates, reserves, excluded, summary);
             handledPeriod = periodKey;
         }
     }
@@ -95,111 +97,95 @@ DistributionSummary FairDistributor::distributeFairly(std::optional<quint32> see
 }
 
 bool FairDistributor::isTeacherBusy(int teacherId, const QString& timeSlot, const QDate& examDate) {
-    m_dutiesInPeriod.bindInt(QStringLiteral(":TID"), teacherId);
-    m_dutiesInPeriod.bindDate(QStringLiteral(":EDate"), examDate);
-    m_dutiesInPeriod.bindText(QStringLiteral(":ETime"), timeSlot);
-    const bool busy = m_dutiesInPeriod.next() && values::toInt(m_dutiesInPeriod.value(0)) > 0;
-    m_dutiesInPeriod.reset();
-    return busy;
+    return BusyTimes(m_school.database()).isBusy(teacherId, examDate, timeSlot);
 }
 
-QList<FairDistributor::ExamRow> FairDistributor::examsByPeriod() {
+QList<ExamInfo> FairDistributor::examsByPeriod() {
     Statement exams(m_school.database(), QString::fromLatin1(sql::selectExamsByPeriod));
-    QList<ExamRow> rows;
+    QList<ExamInfo> rows;
     while (exams.next()) {
         rows.append({exams.intValue(QStringLiteral("ExamID")),
+                     exams.textValue(QStringLiteral("ClassName")),
                      exams.textValue(QStringLiteral("Subject")),
                      exams.dateValue(QStringLiteral("ExamDate")),
                      exams.textValue(QStringLiteral("TimeSlot")),
-                     exams.intValue(QStringLiteral("RequiredProctors"))});
+                     exams.intValue(QStringLiteral("RequiredProctors")),
+                     {}});
     }
     return rows;
 }
 
-void FairDistributor::fillPrimaries(const ExamRow& exam, const QString& dayName,
+void FairDistributor::fillPrimaries(const ExamInfo& exam, DutyCandidates& candidates,
                                     QList<int>& excluded, DistributionSummary& summary) {
     for (int slot = 1; slot <= exam.requiredProctors; ++slot) {
-        const std::optional<int> teacher = firstEligiblePrimary(exam, dayName, excluded);
-        if (!teacher) {
+        if (const std::optional<int> teacher =
+                candidates.leastUsedFree(exam, primaryRole, excluded)) {
+            assign(exam, *teacher, primaryRole, candidates);
+            excluded.append(*teacher);
+            ++summary.primaryDuties;
+        } else if (const std::optional<Duty> reserve =
+                       candidates.promotableReserve(exam, excluded)) {
+            // A room is not left without an invigilator while a reserve of its period waits.
+            promote(*reserve, exam, candidates);
+            excluded.append(reserve->teacherId);
+            ++summary.primaryDuties;
+            --summary.reserveDuties;
+            ++summary.reserveShortages;
+            reportReserveShortage(exam);
+        } else {
             ++summary.primaryShortages;
             m_interaction.report(QString::asprintf(primaryShortageMessage,
                                                    exam.subject.toUtf8().constData(), slot,
                                                    exam.requiredProctors));
             return;
         }
-        assign(exam, *teacher, primaryRole, m_raiseUsageCount);
-        excluded.append(*teacher);
-        ++summary.primaryDuties;
     }
 }
 
-// The candidates come by UsageCount, then TeacherID. So the first eligible teacher has the
-// least count among the eligible ones and the lowest ID at that count: exactly the teacher a
-// full pass for the minimum followed by a pass collecting the teachers at it would put first.
-// Stopping there saves the busy tests of every teacher behind it.
-std::optional<int> FairDistributor::firstEligiblePrimary(const ExamRow& exam,
-                                                         const QString& dayName,
-                                                         const QList<int>& excluded) {
-    m_primaryCandidates.bindText(QStringLiteral(":Subj"), exam.subject);
-    m_primaryCandidates.bindText(QStringLiteral(":DayOffConstraint"), dayName);
-    std::optional<int> chosen;
-    while (!chosen && m_primaryCandidates.next()) {
-        const int teacher = m_primaryCandidates.intValue(QStringLiteral("TeacherID"));
-        if (!excluded.contains(teacher) && !isTeacherBusy(teacher, exam.timeSlot, exam.date))
-            chosen = teacher;
-    }
-    m_primaryCandidates.reset();
-    return chosen;
-}
-
-void FairDistributor::fillReserves(const ExamRow& exam, const QString& dayName,
-                                   const QString& periodKey, int reserves, QList<int>& excluded,
-                                   DistributionSummary& summary) {
+void FairDistributor::fillReserves(const ExamInfo& exam, DutyCandidates& candidates, int reserves,
+                                   QList<int>& excluded, DistributionSummary& summary) {
     for (int slot = 1; slot <= reserves; ++slot) {
-        const QList<int> candidates = leastUsedFreeReserves(exam, dayName, excluded);
-        if (candidates.isEmpty()) {
+        const QList<int> draw = candidates.reserveDraw(exam, excluded);
+        if (draw.isEmpty()) {
             ++summary.reserveShortages;
-            m_interaction.report(
-                QString::asprintf(reserveShortageMessage, periodKey.toUtf8().constData()));
+            reportReserveShortage(exam);
             return;
         }
-        const int teacher = candidates.at(int(m_random.bounded(quint32(candidates.size()))));
-        assign(exam, teacher, reserveRole, m_raiseReserveCount);
+        const int teacher = draw.at(int(m_random.bounded(quint32(draw.size()))));
+        assign(exam, teacher, reserveRole, candidates);
         excluded.append(teacher);
         ++summary.reserveDuties;
     }
 }
 
-// The free teachers at the least reserve count of all qualified teachers, whether or not
-// those at it are free: a teacher above it is never a candidate.
-QList<int> FairDistributor::leastUsedFreeReserves(const ExamRow& exam, const QString& dayName,
-                                                  const QList<int>& excluded) {
-    m_reserveCandidates.bindText(QStringLiteral(":Subj"), exam.subject);
-    m_reserveCandidates.bindText(QStringLiteral(":DayOffConstraint"), dayName);
-    QList<int> candidates;
-    std::optional<int> least;
-    while (m_reserveCandidates.next()) {
-        const int count = m_reserveCandidates.intValue(QStringLiteral("ReserveCount"));
-        if (!least)
-            least = count;
-        else if (count > *least)
-            break;
-        const int teacher = m_reserveCandidates.intValue(QStringLiteral("TeacherID"));
-        if (!excluded.contains(teacher) && !isTeacherBusy(teacher, exam.timeSlot, exam.date))
-            candidates.append(teacher);
-    }
-    m_reserveCandidates.reset();
-    return candidates;
+void FairDistributor::reportReserveShortage(const ExamInfo& exam) {
+    m_interaction.report(QString::asprintf(
+        reserveShortageMessage, periodKeyOf(exam.date, exam.timeSlot).toUtf8().constData()));
 }
 
-void FairDistributor::assign(const ExamRow& exam, int teacherId, const QString& role,
-                             Statement& counter) {
+// The reserve duty (stored against the period's first exam row) becomes a primary duty of `exam`.
+void FairDistributor::promote(const Duty& reserve, const ExamInfo& exam,
+                              DutyCandidates& candidates) {
+    m_deleteDuty.bindInt(QStringLiteral(":EID"), reserve.examId);
+    m_deleteDuty.bindInt(QStringLiteral(":TID"), reserve.teacherId);
+    m_deleteDuty.bindText(QStringLiteral(":Role"), reserveRole);
+    m_deleteDuty.execute();
+    m_lowerReserveCount.bindInt(QStringLiteral(":TID"), reserve.teacherId);
+    m_lowerReserveCount.execute();
+    candidates.taken(reserve, exam);
+    assign(exam, reserve.teacherId, primaryRole, candidates);
+}
+
+void FairDistributor::assign(const ExamInfo& exam, int teacherId, const QString& role,
+                             DutyCandidates& candidates) {
     m_insertDuty.bindInt(QStringLiteral(":EID"), exam.examId);
     m_insertDuty.bindInt(QStringLiteral(":TID"), teacherId);
     m_insertDuty.bindText(QStringLiteral(":Role"), role);
     m_insertDuty.execute();
+    Statement& counter = role == primaryRole ? m_raiseUsageCount : m_raiseReserveCount;
     counter.bindInt(QStringLiteral(":TID"), teacherId);
     counter.execute();
+    candidates.given({exam.examId, teacherId, role}, exam);
 }
 
 } // namespace hirasa

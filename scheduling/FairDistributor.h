@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Statement.h"
+#include "scheduling/DutyRules.h"
 
 #include <QDate>
 #include <QList>
@@ -28,9 +29,13 @@ struct DistributionSummary {
     quint32 seed = 0; // the seed the reserve draws used; pass it again to repeat the run
 };
 
+class BusyTimes;
+class DutyCandidates;
+
 // Gives every exam row the primary invigilators it asks for and every period its reserves,
 // spreading the duties evenly: a teacher never guards an exam of their own specialty, never
-// works on their day off and never has two duties in one period.
+// works on their day off or when recorded absent, and never has two duties whose hours overlap.
+// An exam row that finds nobody takes a reserve of its period, which is then short of one.
 class FairDistributor {
 public:
     FairDistributor(SchoolData& school, Interaction& interaction);
@@ -41,37 +46,27 @@ public:
     // were. Without a seed the reserve draws are seeded from the clock.
     DistributionSummary distributeFairly(std::optional<quint32> seed = std::nullopt);
 
-    // Whether the teacher has any duty, in either role, in the period of that date and slot.
+    // Whether the teacher has a duty, in either role, whose hours overlap that slot that date.
     bool isTeacherBusy(int teacherId, const QString& timeSlot, const QDate& examDate);
 
 private:
-    struct ExamRow {
-        int examId = 0;
-        QString subject;
-        QDate date;
-        QString timeSlot;
-        int requiredProctors = 0;
-    };
-
-    QList<ExamRow> examsByPeriod();
-    void fillPrimaries(const ExamRow& exam, const QString& dayName, QList<int>& excluded,
+    QList<ExamInfo> examsByPeriod();
+    void fillPrimaries(const ExamInfo& exam, DutyCandidates& candidates, QList<int>& excluded,
                        DistributionSummary& summary);
-    void fillReserves(const ExamRow& exam, const QString& dayName, const QString& periodKey,
-                      int reserves, QList<int>& excluded, DistributionSummary& summary);
-    std::optional<int> firstEligiblePrimary(const ExamRow& exam, const QString& dayName,
-                                            const QList<int>& excluded);
-    QList<int> leastUsedFreeReserves(const ExamRow& exam, const QString& dayName,
-                                     const QList<int>& excluded);
-    void assign(const ExamRow& exam, int teacherId, const QString& role, Statement& counter);
+    void fillReserves(const ExamInfo& exam, DutyCandidates& candidates, int reserves,
+                      QList<int>& excluded, DistributionSummary& summary);
+    void promote(const Duty& reserve, const ExamInfo& exam, DutyCandidates& candidates);
+    void reportReserveShortage(const ExamInfo& exam);
+    void assign(const ExamInfo& exam, int teacherId, const QString& role,
+                DutyCandidates& candidates);
 
     SchoolData& m_school;
     Interaction& m_interaction;
-    Statement m_primaryCandidates;
-    Statement m_reserveCandidates;
-    Statement m_dutiesInPeriod;
     Statement m_insertDuty;
+    Statement m_deleteDuty;
     Statement m_raiseUsageCount;
     Statement m_raiseReserveCount;
+    Statement m_lowerReserveCount;
     QRandomGenerator m_random;
 };
 

@@ -1,4 +1,6 @@
+#include "data/Connection.h"
 #include "data/SchoolData.h"
+#include "data/Statement.h"
 #include "data/Values.h"
 #include "scheduling/Weekdays.h"
 #include "support/CliRun.h"
@@ -73,6 +75,10 @@ private slots:
     void examDayChangesAndTheirUndo();
     void dutiesListsWhatTheChangesTake_data();
     void dutiesListsWhatTheChangesTake();
+    void secondAbsenceLeavesAGapNotTheFirstAbsent();
+    void fillGivesThePeriodItsReservesBack();
+    void undoAfterARebuildChangesNothing();
+    void absentInASlotTheDayLacks();
     void emptyDatabaseNameIsAUsageError();
     void initSaysWhereTheDatabaseIs();
     void populateRefusesOutOfRangeValues();
@@ -122,6 +128,14 @@ void tst_Cli::usageErrors_data() {
     QTest::newRow("backups takes no words") << QStringList{"backups", "all"};
     QTest::newRow("restore without --yes") << QStringList{"restore", "copy.db"};
     QTest::newRow("restore without a copy") << QStringList{"restore", "--yes"};
+    QTest::newRow("absent with an empty slot")
+        << QStringList{"absent", "--teacher", "T", "--date", "2025-06-10", "--slot", ""};
+    QTest::newRow("present with a blank slot")
+        << QStringList{"present", "--teacher", "T", "--date", "2025-06-10", "--slot", " "};
+    QTest::newRow("present without a date") << QStringList{"present", "--teacher", "T"};
+    QTest::newRow("absences on a date not written yyyy-MM-dd")
+        << QStringList{"absences", "--date", "10/06/2025"};
+    QTest::newRow("fill takes no words") << QStringList{"fill", "all"};
 }
 
 void tst_Cli::usageErrors() {
@@ -312,7 +326,7 @@ void tst_Cli::examDayChangesAndTheirUndo() {
     const CliRun absent = test::runCli(
         database + QStringList{"absent", "--teacher", absence[0], "--date", absence[1]});
     QCOMPARE(absent.status, 0);
-    QVERIFY2(absent.out.startsWith(u"absence cover"), qPrintable(absent.out));
+    QVERIFY2(absent.out.startsWith(u"absence recorded\nabsence cover"), qPrintable(absent.out));
     QStringList change; // a primary duty, and a free teacher of the exam's subject
     {
         SchoolData school(db.settings);
@@ -373,6 +387,190 @@ void tst_Cli::examDayChangesAndTheirUndo() {
     SchoolData school(db.settings);
     QCOMPARE(rows(school, schedule), distributed);
     verifyScheduleRules(school);
+}
+
+namespace {
+
+// A school made by hand in a new file: teachers named as given (no specialty, no day off) and
+// exam rows "section|subject|date|slot|invigilators"; `reserves` per period.
+QStringList smallSchool(const test::TestDatabase& db, const QStringList& teachers,
+                        const QStringList& exams, int reserves) {
+    const QStringList database{"--database", db.path()};
+    if (test::runCli(database + QStringList{"init"}).status != 0)
+        return {};
+    SchoolData school(db.settings);
+    Connection& c = school.database();
+    for (const QString& name : teachers) {
+        Statement add(c, QStringLiteral("INSERT INTO Teachers (FullName) VALUES (:n)"));
+        add.bindText(QStringLiteral(":n"), name);
+        add.execute();
+    }
+    for (const QString& exam : exams) {
+        const QStringList f = exam.split(u'|');
+        Statement add(c, QStringLiteral("INSERT INTO Papers (ClassName, Subject, ExamDate, "
+                                        "TimeSlot, RequiredProctors) VALUES (:c, :s, :d, :t, :p)"));
+        add.bindText(QStringLiteral(":c"), f[0]);
+        add.bindText(QStringLiteral(":s"), f[1]);
+        add.bindText(QStringLiteral(":d"), f[2]);
+        add.bindText(QStringLiteral(":t"), f[3]);
+        add.bindInt(QStringLiteral(":p"), f[4].toInt());
+        add.execute();
+    }
+    c.exec(QStringLiteral("UPDATE profil SET resrv = %1").arg(reserves));
+    return database;
+}
+
+// "teacher|role" of every duty, by exam row and teacher.
+QStringList dutiesByName(const test::TestDatabase& db) {
+    SchoolData school(db.settings);
+    return rows(school, QStringLiteral("SELECT T.FullName, S.Role FROM Schedule S JOIN Teachers T "
+                                       "ON S.TeacherID = T.TeacherID ORDER BY S.ExamID, "
+                                       "T.FullName"));
+}
+
+} // namespace
+
+// One room, two teachers, no reserves: the second absence finds nobody, since the first absent
+// teacher is remembered; the gap is reported and both absences are listed.
+void tst_Cli::secondAbsenceLeavesAGapNotTheFirstAbsent() {
+    test::TestDatabase db;
+    const QStringList database =
+        smallSchool(db, {"Amina", "Badr"}, {"1AM|Maths|2025-06-10|08:00-10:00|1"}, 0);
+    QCOMPARE(test::runCli(database + QStringList{"distribute", "--seed", "1"}).status, 0);
+    QCOMPARE(dutiesByName(db), QStringList{"Amina|حارس"});
+
+    const CliRun first = test::runCli(
+        database + QStringList{"absent", "--teacher", "Amina", "--date", "2025-06-10"});
+    QCOMPARE(first.status, 0);
+    QCOMPARE(dutiesByName(db), QStringList{"Badr|حارس"});
+    const CliRun second =
+        test::runCli(database + QStringList{"absent", "--teacher", "Badr", "--date", "2025-06-10"});
+    QCOMPARE(second.status, 0);
+    QVERIFY2(second.out.contains(u"Badr removed, nobody qualifies: UNCOVERED"),
+             qPrintable(second.out));
+    QVERIFY2(second.out.contains(u"gap: exam 1 (1AM, Maths, 2025-06-10 08:00-10:00) has 0 of 1"),
+             qPrintable(second.out));
+    QCOMPARE(dutiesByName(db), QStringList{});
+
+    const CliRun listed = test::runCli(database + QStringList{"absences"});
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.out, QStringLiteral("2025-06-10 whole day: Amina (exam 1 -> Badr)\n"
+                                        "2025-06-10 whole day: Badr (exam 1 -> UNCOVERED)\n"
+                                        "2 absences\n"));
+    QCOMPARE(test::runCli(database + QStringList{"absences", "--date", "2025-06-11"}).out,
+             QStringLiteral("0 absences\n"));
+
+    // Present again: the record goes, no duty moves, and filling may use the teacher again.
+    const CliRun present = test::runCli(
+        database + QStringList{"present", "--teacher", "Amina", "--date", "2025-06-10"});
+    QCOMPARE(present.status, 0);
+    QCOMPARE(dutiesByName(db), QStringList{});
+    QCOMPARE(test::runCli(database + QStringList{"fill"}).status, 0);
+    QCOMPARE(dutiesByName(db), QStringList{"Amina|حارس"});
+    QCOMPARE(test::runCli(database +
+                          QStringList{"present", "--teacher", "Amina", "--date", "2025-06-10"})
+                 .status,
+             1);
+}
+
+// A room's invigilator is absent: a reserve takes the room. Filling gives the period its
+// reserves back from the free teachers, never the absent one; undo takes the fill back.
+void tst_Cli::fillGivesThePeriodItsReservesBack() {
+    test::TestDatabase db;
+    const QStringList database = smallSchool(
+        db, {"Amina", "Badr", "Chadi", "Dalia", "Emir", "Farid"},
+        {"1AM|Maths|2025-06-10|08:00-10:00|1", "2AM|Arabic|2025-06-10|08:00-10:00|1"}, 2);
+    QCOMPARE(test::runCli(database + QStringList{"distribute", "--seed", "1"}).status, 0);
+    const auto reservesOf = [](const QStringList& duties) {
+        return int(std::count_if(duties.cbegin(), duties.cend(),
+                                 [](const QString& d) { return d.endsWith(u"|احتياط"); }));
+    };
+    const QStringList distributed = dutiesByName(db);
+    QCOMPARE(distributed.size(), 4);
+    QCOMPARE(reservesOf(distributed), 2);
+    const QString invigilator = distributed.first().section(u'|', 0, 0); // exam 1's
+    const CliRun absent = test::runCli(
+        database + QStringList{"absent", "--teacher", invigilator, "--date", "2025-06-10"});
+    QCOMPARE(absent.status, 0);
+    QVERIFY2(absent.out.contains(u"leaves the reserve"), qPrintable(absent.out));
+    const QStringList beforeFill = dutiesByName(db);
+    QCOMPARE(reservesOf(beforeFill), 1);
+
+    const CliRun fill = test::runCli(database + QStringList{"fill"});
+    QCOMPARE(fill.status, 0);
+    QVERIFY2(fill.out.startsWith(u"fill, 1 schedule rows changed"), qPrintable(fill.out));
+    const QStringList filled = dutiesByName(db);
+    QCOMPARE(filled.size(), 4);
+    QCOMPARE(reservesOf(filled), 2);
+    for (const QString& duty : filled)
+        QVERIFY2(!duty.startsWith(invigilator + u'|'), qPrintable(duty));
+    {
+        SchoolData school(db.settings);
+        verifyScheduleRules(school);
+    }
+
+    const CliRun undo = test::runCli(database + QStringList{"undo"});
+    QCOMPARE(undo.status, 0);
+    QVERIFY2(undo.out.startsWith(u"undone: fill"), qPrintable(undo.out));
+    QCOMPARE(dutiesByName(db), beforeFill);
+}
+
+void tst_Cli::undoAfterARebuildChangesNothing() {
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"distribute", "--seed", "2"}).status, 0);
+    const QString someone = dutiesByName(db).first().section(u'|', 0, 0);
+    QCOMPARE(
+        test::runCli(database + QStringList{"absent", "--teacher", someone, "--date", "2025-05-25"})
+            .status,
+        0);
+    QCOMPARE(test::runCli(database + QStringList{"populate"}).status, 0);
+    const auto snapshot = [&] {
+        SchoolData school(db.settings);
+        return rows(school, QStringLiteral("SELECT * FROM Schedule ORDER BY rowid")) +
+               rows(school, QStringLiteral("SELECT TeacherID, UsageCount, ReserveCount FROM "
+                                           "Teachers ORDER BY TeacherID")) +
+               rows(school, QStringLiteral("SELECT * FROM Absences"));
+    };
+    const QStringList before = snapshot();
+    {
+        SchoolData school(db.settings);
+        // The duties of the replaced rows are gone and the counters follow.
+        QCOMPARE(count(school, QStringLiteral("SELECT count(*) FROM Schedule")), 0);
+        QCOMPARE(count(school, QStringLiteral("SELECT sum(UsageCount + ReserveCount) FROM "
+                                              "Teachers")),
+                 0);
+    }
+    const CliRun undo = test::runCli(database + QStringList{"undo"});
+    QCOMPARE(undo.status, 1);
+    QVERIFY2(undo.err.contains(u"إعادة بناء جدول الامتحانات"), qPrintable(undo.err));
+    QCOMPARE(snapshot(), before);
+}
+
+void tst_Cli::absentInASlotTheDayLacks() {
+    test::TestDatabase db;
+    const QStringList database = smallSchool(
+        db, {"Amina", "Badr"},
+        {"1AM|Maths|2025-06-10|08:00-10:00|1", "1AM|Arabic|2025-06-10|14:00-16:00|1"}, 0);
+    QCOMPARE(test::runCli(database + QStringList{"distribute", "--seed", "1"}).status, 0);
+    const QStringList distributed = dutiesByName(db);
+    const CliRun refused =
+        test::runCli(database + QStringList{"absent", "--teacher", "Amina", "--date", "2025-06-10",
+                                            "--slot", "10:00-12:00"});
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(u"08:00-10:00") && refused.err.contains(u"14:00-16:00"),
+             qPrintable(refused.err));
+    QCOMPARE(dutiesByName(db), distributed);
+    QCOMPARE(test::runCli(database + QStringList{"absences"}).out, QStringLiteral("0 absences\n"));
+    // The same hours written another way name the day's slot.
+    const CliRun taken =
+        test::runCli(database + QStringList{"absent", "--teacher", "Amina", "--date", "2025-06-10",
+                                            "--slot", "8h-10h"});
+    QCOMPARE(taken.status, 0);
+    QVERIFY2(test::runCli(database + QStringList{"absences"})
+                 .out.startsWith(u"2025-06-10 08:00-10:00: Amina"),
+             qPrintable(taken.out));
 }
 
 void tst_Cli::emptyDatabaseNameIsAUsageError() {

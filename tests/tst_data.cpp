@@ -90,7 +90,7 @@ void tst_Data::firstRunCreatesEncryptedDatabase() {
         QCOMPARE(test::queryText(school.database(),
                                  "SELECT name FROM sqlite_master WHERE type='table' AND "
                                  "name NOT LIKE 'sqlite%' ORDER BY name"),
-                 QStringLiteral("Classes;DutyChanges;Fixed_Room_Mapping;Papers;"
+                 QStringLiteral("Absences;Classes;DutyChanges;Fixed_Room_Mapping;Papers;"
                                 "Papers_Schedule_Template;Schedule;Teachers;profil"));
         QCOMPARE(school.profile->recordCount(), 1);
         QCOMPARE(school.profile->textValue("nom_ecol"), QString());
@@ -190,20 +190,15 @@ void tst_Data::catalogueStatements_data() {
     row("delete assignments", sql::deleteAllAssignments, {}, "SELECT count(*) FROM Schedule", "0");
     row("exams by period", sql::selectExamsByPeriod, {}, "",
         "2,Math,2025-06-10,10:00,1,A -  2;1,Math,2025-06-10,9:00,1,A -  1");
-    row("primary candidates", sql::selectPrimaryCandidates,
-        {{"Subj", "Math"}, {"DayOffConstraint", "y"}}, "", "2,0;3,0");
-    row("reserve candidates", sql::selectReserveCandidates,
-        {{"Subj", "Physics"}, {"DayOffConstraint", "y"}}, "", "1,0;2,0");
     row("assignment", sql::insertAssignment, {{"EID", 2}, {"TID", 3}, {"Role", "R3"}},
         "SELECT ExamID, TeacherID, RoomID, Role FROM Schedule WHERE TeacherID=3", "2,3,~,R3");
     row("usage +1", sql::incrementUsageCount, {{"TID", 2}},
         "SELECT UsageCount, ReserveCount FROM Teachers WHERE TeacherID=2", "1,0");
     row("reserve +1", sql::incrementReserveCount, {{"TID", 2}},
         "SELECT UsageCount, ReserveCount FROM Teachers WHERE TeacherID=2", "0,1");
-    row("busy", sql::countTeacherDutiesInPeriod,
-        {{"TID", 1}, {"EDate", QDate(2025, 6, 10)}, {"ETime", "9:00"}}, "", "1");
-    row("not busy elsewhere", sql::countTeacherDutiesInPeriod,
-        {{"TID", 1}, {"EDate", QDate(2025, 6, 10)}, {"ETime", "10:00"}}, "", "0");
+    row("duties of a date", sql::selectDutiesOnDate, {{"EDate", QDate(2025, 6, 10)}}, "",
+        "1,1,R1,9:00;2,2,R2,10:00");
+    row("no duties that date", sql::selectDutiesOnDate, {{"EDate", QDate(2025, 6, 11)}}, "", "");
     row("teacher assignments", sql::teacherAssignmentsQuery, {}, "",
         "R1,T1,1,2025-06-10,9:00,A -  1,~,Math;R2,T2,2,2025-06-10,10:00,A -  2,~,Math");
 }

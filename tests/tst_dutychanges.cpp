@@ -113,6 +113,9 @@ private slots:
     void absence_data();
     void absence();
     void absenceOfTeacherWithoutDuties();
+    void clashesOnRealHours_data();
+    void clashesOnRealHours();
+    void recordedAbsenceRefusesTheTeacher();
     void change_data();
     void change();
     void swap_data();
@@ -207,6 +210,72 @@ void tst_DutyChanges::absenceOfTeacherWithoutDuties() {
     QCOMPARE(s.schedule(), QStringList{"1:1:P"});
     QCOMPARE(s.changes().handChangeCount(), 0);
     QVERIFY_THROWS_EXCEPTION(DutyChangeRefused, s.changes().coverAbsence(9, tuesday));
+}
+
+void tst_DutyChanges::clashesOnRealHours_data() {
+    QTest::addColumn<QString>("otherSlot");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("same hours, written otherwise") << QStringLiteral("8h-10h") << true;
+    QTest::newRow("overlapping hours") << QStringLiteral("09:00-11:00") << true;
+    QTest::newRow("a start alone inside") << QStringLiteral("09:30") << true;
+    QTest::newRow("hours that follow") << QStringLiteral("10:00-12:00") << false;
+}
+
+// Teacher 2 guards exam 2 at `otherSlot`: taking exam 1 (08:00-10:00), by a change or a swap,
+// is refused where the hours overlap; absence cover passes them over there too.
+void tst_DutyChanges::clashesOnRealHours() {
+    QFETCH(QString, otherSlot);
+    QFETCH(bool, refused);
+    School s({"Art", "Art", "Art"}, {"Maths 08:00-10:00", "Physics " + otherSlot}, 0,
+             {"1:1:P", "2:2:P"});
+    DutyChanges changes = s.changes();
+    const QStringList before = s.schedule();
+    if (refused) {
+        QVERIFY_THROWS_EXCEPTION(DutyChangeRefused, changes.changeDuty({1, 1, primary}, 2));
+        QCOMPARE(s.schedule(), before);
+    } else {
+        changes.changeDuty({1, 1, primary}, 2);
+        QCOMPARE(s.schedule(), (QStringList{"1:2:P", "2:2:P"}));
+        changes.undoLast();
+    }
+    const DutyOverview overview(s.school);
+    const QList<TeacherStanding> takers = overview.takersOf({1, 1, primary});
+    const auto second = std::find_if(takers.cbegin(), takers.cend(), [](const TeacherStanding& t) {
+        return t.teacher.teacherId == 2;
+    });
+    QCOMPARE(isRefused(second->rules), refused);
+
+    // Teacher 1 absent at 08:00-10:00: teacher 3 is free, teacher 2 only where hours follow.
+    s.school.database().exec(QStringLiteral("UPDATE Teachers SET UsageCount = 9 WHERE "
+                                            "TeacherID = 3"));
+    s.school.teachers->refresh();
+    const ChangeSummary cover = changes.coverAbsence(1, tuesday, QStringLiteral("08:00-10:00"));
+    QCOMPARE(describe(cover), QStringList{refused ? "1:P:1>3" : "1:P:1>2"});
+}
+
+void tst_DutyChanges::recordedAbsenceRefusesTheTeacher() {
+    School s = changeSchool();
+    DutyChanges changes = s.changes();
+    changes.coverAbsence(5, tuesday); // no duty: only recorded
+    QCOMPARE(s.rows(QStringLiteral("SELECT TeacherID, TimeSlot FROM Absences")),
+             QStringList{"5:~"}); // the whole day
+    try {
+        changes.changeDuty({1, 1, primary}, 5);
+        QFAIL("an absent teacher was given a duty");
+    } catch (const DutyChangeRefused& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(ruleText(DutyRule::Absent)), e.what());
+    }
+    const DutyOverview overview(s.school);
+    const QList<TeacherStanding> takers = overview.takersOf({1, 1, primary});
+    // Refused, with the teacher on duty in the period, after those who may take it.
+    QCOMPARE(takers.at(takers.size() - 2).teacher.teacherId, 5);
+    QCOMPARE(takers.at(takers.size() - 2).rules, QList<DutyRule>{DutyRule::Absent});
+    // Filling does not use them either.
+    s.school.database().exec(QStringLiteral("UPDATE Papers SET RequiredProctors = 2"));
+    const ChangeSummary fill = changes.fillGaps();
+    for (const ChangedDuty& d : fill.duties)
+        QVERIFY(d.teacherAfter != QStringLiteral("Teacher 5"));
+    QVERIFY(fill.changedSomething());
 }
 
 void tst_DutyChanges::change_data() {
@@ -324,13 +393,15 @@ void tst_DutyChanges::undoTakesBackEachChangeInTurn() {
              1, {"1:1:P", "2:2:P", "1:3:R", "3:4:P"});
     DutyChanges changes = s.changes();
     QList<QStringList> states{s.schedule()};
-    changes.coverAbsence(1, tuesday); // reserve 3 promoted
+    changes.coverAbsence(1, tuesday, QStringLiteral("08:00")); // reserve 3 promoted
     states << s.schedule();
-    changes.changeDuty({3, 4, primary}, 1);
+    changes.changeDuty({3, 4, primary}, 1); // absent at 08:00 only
     states << s.schedule();
-    changes.swapDuties({1, 3, primary}, {3, 1, primary});
+    changes.swapDuties({1, 3, primary}, {2, 2, primary});
     states << s.schedule();
-    QCOMPARE(states.last(), (QStringList{"1:1:P", "2:2:P", "3:3:P"}));
+    QCOMPARE(states.last(), (QStringList{"1:2:P", "2:3:P", "3:1:P"}));
+    QCOMPARE(s.rows(QStringLiteral("SELECT TeacherID, AbsenceDate, TimeSlot FROM Absences")),
+             QStringList{"1:2025-06-10:08:00"});
     QCOMPARE(changes.handChangeCount(), 3);
 
     for (ChangeKind kind : {ChangeKind::Swap, ChangeKind::Change, ChangeKind::Absence}) {
@@ -342,6 +413,7 @@ void tst_DutyChanges::undoTakesBackEachChangeInTurn() {
         s.verifyCountersMatchDuties();
     }
     QCOMPARE(changes.handChangeCount(), 0);
+    QCOMPARE(s.rows(QStringLiteral("SELECT count(*) FROM Absences")), QStringList{"0"});
     QVERIFY_THROWS_EXCEPTION(DutyChangeRefused, changes.undoLast());
 }
 

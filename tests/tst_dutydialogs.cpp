@@ -1,3 +1,4 @@
+#include "data/Values.h"
 #include "scheduling/DutyOverview.h"
 #include "scheduling/Weekdays.h"
 #include "support/SmallSchool.h"
@@ -47,14 +48,27 @@ QTableWidget* table(QWidget& dialog) {
     return dialog.findChild<QTableWidget*>(QStringLiteral("choiceTable"));
 }
 
+bool refused(QTableWidget* t, int row) {
+    return t->item(row, 0)->data(DutyChoiceDialog::refusedRole).toBool();
+}
+
+// Picks the row as a click would.
+void pick(QWidget& dialog, int row) {
+    QTableWidget* t = table(dialog);
+    t->setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QPushButton* confirmButton(QWidget& dialog) {
+    return dialog.findChild<QPushButton*>(QStringLiteral("confirmButton"));
+}
+
 // Each row's first cell, with "-" after a row that cannot be chosen.
 QStringList rows(QWidget& dialog) {
     QStringList texts;
     QTableWidget* t = table(dialog);
     for (int row = 0; row < t->rowCount(); ++row) {
         if (!t->isRowHidden(row))
-            texts << t->item(row, 0)->text() +
-                         ((t->item(row, 0)->flags() & Qt::ItemIsEnabled) ? "" : "-");
+            texts << t->item(row, 0)->text() + (refused(t, row) ? "-" : "");
     }
     return texts;
 }
@@ -71,6 +85,8 @@ class tst_DutyDialogs : public QObject {
 private slots:
     void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
     void changeDialogListsTakersWithTheirRules();
+    void filtersFindDatesAsTyped_data();
+    void filtersFindDatesAsTyped();
     void swapDialogRefusesDoubleBooking();
     void absenceDialogFollowsDayAndSlot();
 };
@@ -92,16 +108,53 @@ void tst_DutyDialogs::changeDialogListsTakersWithTheirRules() {
     QCOMPARE(cell(dialog, 2, 5), ruleText(DutyRule::DayOff));
     QCOMPARE(table(dialog)->item(1, 0)->foreground().color(), QColor(170, 85, 0));
     QCOMPARE(cell(dialog, 0, 6), QStringLiteral("11/06 08:00"));
-    QCOMPARE(dialog.chosenKey(), std::optional<int>(6));
 
-    // The filter keeps the matching rows; what is left to choose is chosen.
-    dialog.findChild<QLineEdit*>(QStringLiteral("filterEdit"))->setText(QStringLiteral("3"));
+    // Nothing is chosen for the user.
+    QCOMPARE(dialog.chosenKey(), std::nullopt);
+    QVERIFY(!confirmButton(dialog)->isEnabled());
+    pick(dialog, 0);
+    QCOMPARE(dialog.chosenKey(), std::optional<int>(6));
+    QVERIFY(confirmButton(dialog)->isEnabled());
+
+    // A refused row can be picked and says why; it is not chosen.
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("choiceNoteLabel"));
+    pick(dialog, 4);
+    QCOMPARE(dialog.chosenKey(), std::nullopt);
+    QVERIFY(!confirmButton(dialog)->isEnabled());
+    QVERIFY2(note->text().contains(ruleText(DutyRule::OnDutyInPeriod)), qPrintable(note->text()));
+
+    // The filter keeps the matching rows; the row picked, hidden by it, is picked no more, and
+    // the one left is not picked for the user.
+    auto* filter = dialog.findChild<QLineEdit*>(QStringLiteral("filterEdit"));
+    pick(dialog, 0);
+    filter->setText(QStringLiteral("3"));
     QCOMPARE(rows(dialog), QStringList{"Teacher 3"});
-    QCOMPARE(dialog.chosenKey(), std::optional<int>(3));
-    dialog.findChild<QLineEdit*>(QStringLiteral("filterEdit"))->setText(QStringLiteral("4"));
+    QCOMPARE(dialog.chosenKey(), std::nullopt);
+    QVERIFY(!confirmButton(dialog)->isEnabled());
+    filter->setText(QStringLiteral("4"));
     QCOMPARE(rows(dialog), QStringList{"Teacher 4-"});
     QCOMPARE(dialog.chosenKey(), std::nullopt);
-    QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("confirmButton"))->isEnabled());
+}
+
+void tst_DutyDialogs::filtersFindDatesAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("as shown") << QStringLiteral("11/06/2025");
+    QTest::newRow("year first, no zeros") << QStringLiteral("2025/6/11");
+    QTest::newRow("stored form") << QStringLiteral("2025-06-11");
+}
+
+// The swap dialog shows days as 11/06/2025 and the change dialog's duties as 11/06: a date typed
+// in any form people use finds both.
+void tst_DutyDialogs::filtersFindDatesAsTyped() {
+    QFETCH(QString, typed);
+    School s;
+    const DutyOverview overview(s.school);
+    SwapDutyDialog swap(overview, {2, 4, primary});
+    swap.findChild<QLineEdit*>(QStringLiteral("filterEdit"))->setText(typed);
+    QCOMPARE(rows(swap), QStringList{values::formatShortDate(tuesday.addDays(1))});
+    ChangeDutyDialog change(overview, {1, 1, primary});
+    change.findChild<QLineEdit*>(QStringLiteral("filterEdit"))->setText(typed);
+    QCOMPARE(rows(change), QStringList{"Teacher 6"});
 }
 
 void tst_DutyDialogs::swapDialogRefusesDoubleBooking() {
@@ -112,12 +165,16 @@ void tst_DutyDialogs::swapDialogRefusesDoubleBooking() {
     QStringList offered;
     for (int row = 0; row < table(dialog)->rowCount(); ++row)
         offered << cell(dialog, row, 4) + u' ' + cell(dialog, row, 1) +
-                       ((table(dialog)->item(row, 0)->flags() & Qt::ItemIsEnabled) ? "" : "-");
+                       (refused(table(dialog), row) ? "-" : "");
     QCOMPARE(offered, (QStringList{"Teacher 1 08:00", "Teacher 5 08:00", "Teacher 1 10:00-",
                                    "Teacher 6 08:00"}));
     QCOMPARE(cell(dialog, 2, 6),
              QStringLiteral("Teacher 1: ") + ruleText(DutyRule::OnDutyInPeriod));
     QCOMPARE(cell(dialog, 0, 6), QStringLiteral("متاح"));
+    QCOMPARE(dialog.chosenDuty(), std::nullopt);
+    pick(dialog, 2);
+    QCOMPARE(dialog.chosenDuty(), std::nullopt);
+    pick(dialog, 0);
     QCOMPARE(dialog.chosenDuty(), std::optional<Duty>(Duty{1, 1, primary}));
 }
 

@@ -76,7 +76,7 @@ private slots:
     void rebuild_data();
     void rebuild();
     void copiesTimetableValuesWithNullRules();
-    void rereadsAssignmentsAndLeavesScheduleAlone();
+    void rereadsAssignmentsAndDropsDutiesOfGoneRows();
     void sectionNameWidth_data();
     void sectionNameWidth();
     void failurePartWayChangesNothing();
@@ -153,22 +153,27 @@ void tst_ExamTableBuilder::copiesTimetableValuesWithNullRules() {
         (QStringList{"Physics|2025-06-10|08:00|3|null", "Maths|1899-12-30|08:00|0|null"}));
 }
 
-void tst_ExamTableBuilder::rereadsAssignmentsAndLeavesScheduleAlone() {
+void tst_ExamTableBuilder::rereadsAssignmentsAndDropsDutiesOfGoneRows() {
     School school;
     school.level(QStringLiteral("A"), 1);
     school.timetableRow(QStringLiteral("A"));
     school.rebuild();
     school.school.database().exec(QStringLiteral(
-        "INSERT INTO Teachers (FullName) VALUES ('T'); "
-        "INSERT INTO Schedule (ExamID, TeacherID, Role) SELECT ExamID, 1, 'x' FROM Papers; "
+        "INSERT INTO Teachers (FullName, UsageCount) VALUES ('T', 1); "
+        "INSERT INTO Schedule (ExamID, TeacherID, Role) SELECT ExamID, 1, 'حارس' FROM Papers; "
+        "INSERT INTO DutyChanges (ChangeNo, Kind, MadeAt, Step, ExamID, Role, TeacherBefore) "
+        "SELECT 1, 'change', '', 1, ExamID, 'حارس', 1 FROM Papers; "
         "INSERT INTO Fixed_Room_Mapping (ClassName, RoomID) VALUES ('stale', 'R9');"));
     school.school.assignments->refresh();
     school.school.roomMapping->refresh();
     QCOMPARE(school.school.assignments->recordCount(), 1);
 
     school.rebuild();
-    // The old duty points to an exam row that is gone: kept, but no longer shown.
-    QCOMPARE(school.column(QStringLiteral("SELECT count(*) FROM Schedule")), QStringList{"1"});
+    // The old duty points to an exam row that is gone: it goes with it, the counter follows, and
+    // the hand change naming that row can no longer be undone.
+    QCOMPARE(school.column(QStringLiteral("SELECT count(*) FROM Schedule")), QStringList{"0"});
+    QCOMPARE(school.column(QStringLiteral("SELECT UsageCount FROM Teachers")), QStringList{"0"});
+    QCOMPARE(school.column(QStringLiteral("SELECT count(*) FROM DutyChanges")), QStringList{"0"});
     QCOMPARE(school.school.assignments->recordCount(), 0);
     QCOMPARE(school.school.roomMapping->recordCount(), 1);
     QCOMPARE(school.school.roomMapping->textValue(QStringLiteral("ClassName")),

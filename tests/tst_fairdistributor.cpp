@@ -57,6 +57,12 @@ private slots:
     void timeSlotTexts_data();
     void timeSlotTexts();
     void failurePartWayKeepsThePreviousSchedule();
+    void roomsBeforeReserves();
+    void emptyDayOffOrSpecialtyIsAvailable_data();
+    void emptyDayOffOrSpecialtyIsAvailable();
+    void recordedAbsenceHolds();
+    void sameSeedSameScheduleOnOneFormSlots_data();
+    void sameSeedSameScheduleOnOneFormSlots();
 };
 
 // Teachers 1..3, one reserve, one period with two exam rows needing one invigilator each.
@@ -238,8 +244,13 @@ void tst_FairDistributor::timeSlotTexts_data() {
     QTest::addColumn<QString>("secondSlot");
     QTest::addColumn<int>("duties");
 
-    QTest::newRow("same text: one period") << QStringLiteral("08:00-10:00") << 1;
-    QTest::newRow("a blank inside: another period") << QStringLiteral("08:00 -10:00") << 2;
+    // One teacher: a second duty only where the hours do not overlap the first.
+    QTest::newRow("same text") << QStringLiteral("08:00-10:00") << 1;
+    QTest::newRow("same hours, a blank inside") << QStringLiteral("08:00 -10:00") << 1;
+    QTest::newRow("overlapping hours") << QStringLiteral("09:00-11:00") << 1;
+    QTest::newRow("a start alone inside") << QStringLiteral("9:30") << 1;
+    QTest::newRow("hours that follow") << QStringLiteral("10:00-12:00") << 2;
+    QTest::newRow("unreadable, another text") << QStringLiteral("morning") << 2;
 }
 
 void tst_FairDistributor::timeSlotTexts() {
@@ -283,6 +294,119 @@ void tst_FairDistributor::failurePartWayKeepsThePreviousSchedule() {
     }
     QCOMPARE(snapshot(), before);
     QCOMPARE(school.ui.busyOff, school.ui.busyOn);
+}
+
+// Four rooms of one period, four reserves wanted, six teachers: the first room's invigilator
+// and four reserves leave one teacher for the second room; the last two rooms each take a
+// reserve, and the period is left with two, reported short twice.
+void tst_FairDistributor::roomsBeforeReserves() {
+    School school;
+    for (int i = 0; i < 6; ++i)
+        school.teacher();
+    school.setReserves(4);
+    QList<int> rooms;
+    for (const char* subject : {"S1", "S2", "S3", "S4"})
+        rooms << school.exam(QString::fromLatin1(subject), tuesday, QStringLiteral("08:00-10:00"));
+    const DistributionSummary summary = school.distribute();
+
+    for (int room : rooms)
+        QCOMPARE(school.rows(QStringLiteral("SELECT count(*) FROM Schedule WHERE ExamID = %1 AND "
+                                            "Role = '%2'")
+                                 .arg(room)
+                                 .arg(guard)),
+                 QStringList{"1"});
+    QCOMPARE(
+        school.rows(QStringLiteral("SELECT count(*) FROM Schedule WHERE Role = '%1'").arg(reserve)),
+        QStringList{"2"});
+    QCOMPARE(summary.primaryDuties, 4);
+    QCOMPARE(summary.reserveDuties, 2);
+    QCOMPARE(summary.primaryShortages, 0);
+    QCOMPARE(summary.reserveShortages, 2);
+    QCOMPARE(school.ui.messages, QStringList(2, reserveShortage("2025-06-10|08:00-10:00")));
+    school.verifyCountersMatchDuties();
+}
+
+void tst_FairDistributor::emptyDayOffOrSpecialtyIsAvailable_data() {
+    QTest::addColumn<QVariant>("specialty");
+    QTest::addColumn<QVariant>("dayOff");
+    QTest::newRow("no day off (null)") << QVariant(QStringLiteral("Art")) << QVariant();
+    QTest::newRow("no day off (empty)") << QVariant(QStringLiteral("Art")) << QVariant(u""_qs);
+    QTest::newRow("no specialty (null)") << QVariant() << QVariant(QStringLiteral("none"));
+    QTest::newRow("no specialty (empty)") << QVariant(u""_qs) << QVariant(QStringLiteral("none"));
+    QTest::newRow("a subject with no exam")
+        << QVariant(QStringLiteral("Music")) << QVariant(QStringLiteral("none"));
+}
+
+void tst_FairDistributor::emptyDayOffOrSpecialtyIsAvailable() {
+    QFETCH(QVariant, specialty);
+    QFETCH(QVariant, dayOff);
+    School school;
+    const int teacher = school.teacher();
+    Statement blank(school.school.database(),
+                    QStringLiteral("UPDATE Teachers SET Specialty = :s, DayOff = :d"));
+    blank.bindValue(QStringLiteral(":s"), specialty);
+    blank.bindValue(QStringLiteral(":d"), dayOff);
+    blank.execute();
+    const int exam = school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("08:00"));
+    school.distribute();
+    QCOMPARE(school.duties(), Duties{duty(exam, teacher, guard)});
+}
+
+void tst_FairDistributor::recordedAbsenceHolds() {
+    School school;
+    const int absent = school.teacher();
+    const int other = school.teacher();
+    school.school.database().exec(
+        QStringLiteral("INSERT INTO Absences (TeacherID, AbsenceDate, TimeSlot) VALUES (%1, "
+                       "'2025-06-10', '09:00-11:00')")
+            .arg(absent));
+    const int morning =
+        school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("08:00-10:00"));
+    const int afternoon =
+        school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("14:00-16:00"));
+    school.distribute();
+    // Absent at hours that overlap the morning only: the afternoon is theirs (least used).
+    QCOMPARE(school.duties(),
+             (Duties{duty(morning, other, guard), duty(afternoon, absent, guard)}));
+}
+
+void tst_FairDistributor::sameSeedSameScheduleOnOneFormSlots_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QByteArray>("digest");
+    QTest::newRow("seed 7") << quint32(7) << QByteArray("2e177a23fa889dd64e0687f55aec4f70");
+    QTest::newRow("seed 2024") << quint32(2024) << QByteArray("199c31bbc490b3e23dcd01aea60b233c");
+}
+
+// Slots in the one form, no two periods of a date overlapping: the schedule a seed gives is
+// pinned, duty by duty, so that a change to the search that alters any draw shows here.
+void tst_FairDistributor::sameSeedSameScheduleOnOneFormSlots() {
+    QFETCH(quint32, seed);
+    QFETCH(QByteArray, digest);
+
+    School school;
+    const QStringList subjects{QStringLiteral("Maths"), QStringLiteral("Physics"),
+                               QStringLiteral("Arabic"), QStringLiteral("Art")};
+    QStringList daysOff = weekdayNames();
+    daysOff << QStringLiteral("none");
+    for (int i = 0; i < 17; ++i)
+        school.teacher(subjects.at(i % subjects.size()), daysOff.at(i % daysOff.size()));
+    school.setReserves(2);
+    const QDate sunday(2025, 6, 8);
+    const QStringList hours{QStringLiteral("08:00-10:00"), QStringLiteral("10:30-12:30"),
+                            QStringLiteral("14:00-16:00")};
+    for (int day = 0; day < 4; ++day) {
+        for (int slot = 0; slot < 2 + day % 2; ++slot) {
+            for (int exam = 0; exam < 3; ++exam)
+                school.exam(subjects.at((day + slot + exam) % subjects.size()), sunday.addDays(day),
+                            hours.at(slot), 1 + (day + exam) % 2);
+        }
+    }
+    school.distribute(seed);
+    const QByteArray found =
+        QCryptographicHash::hash(school.duties().join(u' ').toUtf8(), QCryptographicHash::Md5)
+            .toHex();
+    QCOMPARE(found, digest);
+    school.verifyCountersMatchDuties();
 }
 
 QTEST_GUILESS_MAIN(tst_FairDistributor)

@@ -2,11 +2,14 @@
 #include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/SchoolData.h"
+#include "data/Values.h"
+#include "scheduling/DutyChanges.h"
 #include "scheduling/FairDistributor.h"
 #include "support/QueryText.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
 #include "widgets/DataGrid.h"
+#include "windows/DutyChoiceDialog.h"
 #include "windows/MessageListWindow.h"
 
 #include <QAction>
@@ -26,6 +29,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 
@@ -77,7 +81,8 @@ struct MainWindowOnSchool {
         FairDistributor(*school, interaction).distributeFairly(1);
         school->assignments->refresh();
     }
-    // Answers the next modal dialog of `type` with the row it offers first; the chosen row's
+    // Answers the next modal dialog of `type` with the row it picks, or else the first row it
+    // offers that can be chosen, as a click would; the chosen row's
     // first cell comes back through `chosen`.
     void answerNextDialog(const char* type, QString* chosen) {
         QTimer::singleShot(0, [type, chosen] {
@@ -85,6 +90,11 @@ struct MainWindowOnSchool {
             if (!modal || qstrcmp(modal->metaObject()->className(), type) != 0)
                 return;
             auto* table = modal->findChild<QTableWidget*>(QStringLiteral("choiceTable"));
+            for (int row = 0; table->selectedItems().isEmpty() && row < table->rowCount(); ++row) {
+                if (!table->item(row, 0)->data(DutyChoiceDialog::refusedRole).toBool())
+                    table->setCurrentCell(
+                        row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
             const QList<QTableWidgetItem*> selected = table->selectedItems();
             if (!selected.isEmpty())
                 *chosen = table->item(selected.first()->row(), 0)->text();
@@ -135,6 +145,7 @@ private slots:
     void dutyChangeActions();
     void changeDutyFromTheGridAndUndo();
     void absenceLeavesAMarkedGap();
+    void gapsAndAbsencesListedFilledAndRemoved();
     void distributionAsksWhenHandChangesExist_data();
     void distributionAsksWhenHandChangesExist();
     void sectionsShownWholeAndWidthsSetByHandKept();
@@ -384,6 +395,8 @@ void tst_MainWindow::dutyChangeActions_data() {
                             << "تغيير الحارس" << QKeySequence(Qt::Key_F2);
     QTest::newRow("swap") << "swapDutiesAction"
                           << "تبادل حراستين" << QKeySequence(Qt::Key_F3);
+    QTest::newRow("fill") << "fillGapsAction"
+                          << "إكمال النقص" << QKeySequence(Qt::Key_F6);
     QTest::newRow("undo") << "undoAction"
                           << "تراجع عن آخر تغيير" << QKeySequence(QKeySequence::Undo);
 }
@@ -476,6 +489,58 @@ void tst_MainWindow::absenceLeavesAMarkedGap() {
     QVERIFY2(w.interaction.messages.value(0).contains(QStringLiteral("الحراسة شاغرة")),
              qPrintable(w.interaction.messages.value(0)));
     QCOMPARE(marks->markOf(0), QStringLiteral("حراس هذا الامتحان 1 من 2 مطلوبين."));
+}
+
+// The panel under the grid lists the gaps and the day's absences; a click on a gap puts the grid
+// on its row; removing an absence moves no duty; filling closes the gap and the list follows.
+void tst_MainWindow::gapsAndAbsencesListedFilledAndRemoved() {
+    MainWindowOnSchool w;
+    w.school->database().exec(QStringLiteral(
+        "INSERT INTO Teachers (FullName, Specialty, UsageCount, ReserveCount, DayOff) VALUES "
+        "('T1', 'X', 0, 0, NULL), ('T2', 'X', 0, 0, NULL);"
+        "INSERT INTO Papers (ClassName, Subject, ExamDate, TimeSlot, RequiredProctors) VALUES "
+        "('A', 'M', '2025-06-10', '08:00-10:00', 1), ('B', 'M', '2025-06-10', '08:00-10:00', 1), "
+        "('C', 'M', '2025-06-11', '08:00-10:00', 1);"));
+    w.distribute();
+    w.form->show();
+    auto* gaps = w.child<QTreeWidget>("gapList");
+    auto* absences = w.child<QTreeWidget>("absenceList");
+    QCOMPARE(gaps->topLevelItemCount(), 0);
+    QCOMPARE(w.text("gapsTitle"), QStringLiteral("لا نقص في الحراسة"));
+
+    DutyChanges(*w.school, w.interaction).coverAbsence(1, QDate(2025, 6, 10));
+    QCOMPARE(gaps->topLevelItemCount(), 1); // the room left without anyone
+    QTreeWidgetItem* gap = gaps->topLevelItem(0);
+    QCOMPARE(gap->text(1), values::formatShortDate(QDate(2025, 6, 10)));
+    QVERIFY2(gap->text(2).contains(u"08:00-10:00"), qPrintable(gap->text(2)));
+    QCOMPARE(gap->text(3), QStringLiteral("0 من 1 حراس"));
+    w.school->assignments->moveTo(w.school->assignments->recordCount() - 1); // the 11th
+    emit gaps->itemClicked(gap, 0);
+    const int row = w.school->assignments->currentRow();
+    QCOMPARE(w.school->assignments->dateValue(QStringLiteral("ExamDate")), QDate(2025, 6, 10));
+    QVERIFY(row >= 0);
+
+    QCOMPARE(absences->topLevelItemCount(), 1);
+    QCOMPARE(absences->topLevelItem(0)->text(0), QStringLiteral("T1"));
+    QCOMPARE(absences->topLevelItem(0)->text(1), QStringLiteral("اليوم كله"));
+    QCOMPARE(absences->topLevelItem(0)->text(2), QStringLiteral("A: شاغرة"));
+    const QStringList covered = w.schedule();
+    auto* remove = w.child<QPushButton>("removeAbsenceButton");
+    QVERIFY(!remove->isEnabled());
+    absences->setCurrentItem(absences->topLevelItem(0));
+    QVERIFY(remove->isEnabled());
+    remove->click();
+    QCOMPARE(absences->topLevelItemCount(), 0);
+    QCOMPARE(w.schedule(), covered);
+
+    w.action("fillGapsAction")->trigger();
+    QCOMPARE(gaps->topLevelItemCount(), 0);
+    QVERIFY2(w.interaction.messages.last().contains(QStringLiteral("تم إكمال النقص")),
+             qPrintable(w.interaction.messages.last()));
+    QVERIFY(w.action("undoAction")->isEnabled());
+    w.action("undoAction")->trigger();
+    QCOMPARE(w.schedule(), covered);
+    QCOMPARE(gaps->topLevelItemCount(), 1);
 }
 
 void tst_MainWindow::distributionAsksWhenHandChangesExist_data() {

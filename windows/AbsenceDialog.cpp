@@ -1,5 +1,6 @@
 #include "windows/AbsenceDialog.h"
 
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "scheduling/Weekdays.h"
 #include "windows/DutyChangeTexts.h"
@@ -87,7 +88,7 @@ void AbsenceDialog::fillTeachers() {
         QList<DutyListing> inTime;
         for (const DutyListing& d : duties) {
             if (d.exam.date == chosenDay() &&
-                (chosenSlot().isEmpty() || d.exam.timeSlot == chosenSlot()))
+                (chosenSlot().isEmpty() || timeslots::slotsOverlap(d.exam.timeSlot, chosenSlot())))
                 inTime << d;
         }
         addRow(t.teacherId,

@@ -13,6 +13,8 @@ QString kindText(ChangeKind kind) {
         return QStringLiteral("تعويض أستاذ غائب");
     case ChangeKind::Swap:
         return QStringLiteral("تبادل حراستين");
+    case ChangeKind::Fill:
+        return QStringLiteral("إكمال النقص");
     case ChangeKind::Change:
         break;
     }
@@ -27,18 +29,23 @@ QString headline(const ChangeSummary& summary) {
         return QStringLiteral("تم تعويض الأستاذ الغائب.");
     case ChangeKind::Swap:
         return QStringLiteral("تم تبادل الحراستين.");
+    case ChangeKind::Fill:
+        return QStringLiteral("تم إكمال النقص بالأساتذة المتاحين.");
     case ChangeKind::Change:
         break;
     }
     return QStringLiteral("تم تغيير الحارس.");
 }
 
-QString dutyLine(const ChangedDuty& duty, bool undone) {
+QString dutyLine(const ChangedDuty& duty, const ChangeSummary& summary) {
+    const bool undone = summary.undone;
     const QString place = dutyPlace(duty.exam, duty.role) + QStringLiteral(": ");
     if (duty.reservePromoted)
         return place + QStringLiteral("%1 ترك الاحتياط ليعوض الغائب").arg(duty.teacherBefore);
     if (duty.teacherBefore.isEmpty())
-        return place + QStringLiteral("أعيد %1").arg(duty.teacherAfter);
+        return place + (summary.kind == ChangeKind::Fill && !undone ? QStringLiteral("أسندت إلى %1")
+                                                                    : QStringLiteral("أعيد %1"))
+                           .arg(duty.teacherAfter);
     if (duty.teacherAfter.isEmpty())
         return place +
                (undone
@@ -77,11 +84,17 @@ QString rulesOrFree(const QList<DutyRule>& rules) {
 }
 
 QString summary(const ChangeSummary& summary) {
+    QStringList lines;
     if (!summary.changedSomething())
-        return QStringLiteral("لا توجد حراسة لهذا الأستاذ في هذا الوقت.");
-    QStringList lines{headline(summary)};
+        lines << (summary.kind == ChangeKind::Fill
+                      ? QStringLiteral("لا يوجد أستاذ متاح لإكمال النقص.")
+                      : QStringLiteral("لا توجد حراسة لهذا الأستاذ في هذا الوقت."));
+    else
+        lines << headline(summary);
+    if (summary.absenceRecorded)
+        lines << QStringLiteral("سُجّل الغياب: لن يُكلَّف الأستاذ بحراسة في هذا الوقت.");
     for (const ChangedDuty& duty : summary.duties)
-        lines << QStringLiteral("- حراسة ") + dutyLine(duty, summary.undone);
+        lines << QStringLiteral("- حراسة ") + dutyLine(duty, summary);
     for (const ExamShortfall& gap : summary.gaps.understaffedExams)
         lines << QStringLiteral("تنبيه: امتحان %1 له %2 من %3 حراس مطلوبين.")
                      .arg(dutyPlace(gap.exam, primaryRole))

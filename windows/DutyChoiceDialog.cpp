@@ -1,5 +1,6 @@
 #include "windows/DutyChoiceDialog.h"
 
+#include "data/Values.h"
 #include "widgets/Fonts.h"
 #include "windows/FormStyle.h"
 
@@ -17,6 +18,17 @@ namespace {
 
 constexpr int keyRole = Qt::UserRole;
 const QColor needsConfirmation(170, 85, 0);
+
+// What a row is searched for: the typed text and, when it reads as a date, that date as the
+// dialogs show it (25/05/2025 and 25/05), so that 2025/5/25 finds it too.
+QStringList filterNeedles(const QString& text) {
+    QStringList needles{text};
+    const QDate date = values::parseShortDate(text.trimmed());
+    if (date.isValid())
+        needles << values::formatShortDate(date) << date.toString(QStringLiteral("dd/MM"))
+                << values::dateToStorage(date);
+    return needles;
+}
 
 } // namespace
 
@@ -53,12 +65,19 @@ DutyChoiceDialog::DutyChoiceDialog(const QString& caption, const QString& descri
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setAlternatingRowColors(true);
     m_table->setWordWrap(false);
+    // A cut text keeps its end: a section's number stays whole.
+    m_table->setTextElideMode(Qt::ElideMiddle);
     connect(m_table, &QTableWidget::itemSelectionChanged, this,
             &DutyChoiceDialog::selectionChanged);
     connect(m_table, &QTableWidget::itemDoubleClicked, this, [this] {
         if (chosenKey())
             accept();
     });
+
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("choiceNoteLabel"));
+    m_note->setWordWrap(true);
+    m_note->setFont(fonts::tahoma(15, true));
 
     m_buttons = new QDialogButtonBox(this);
     m_confirm = m_buttons->addButton(confirmText, QDialogButtonBox::AcceptRole);
@@ -74,13 +93,14 @@ DutyChoiceDialog::DutyChoiceDialog(const QString& caption, const QString& descri
     layout->addLayout(m_controls);
     layout->addWidget(m_filter);
     layout->addWidget(m_table, 1);
+    layout->addWidget(m_note);
     layout->addWidget(m_buttons);
     selectionChanged();
 }
 
 std::optional<int> DutyChoiceDialog::chosenKey() const {
     const QList<QTableWidgetItem*> selected = m_table->selectedItems();
-    if (selected.isEmpty() || !(selected.first()->flags() & Qt::ItemIsEnabled))
+    if (selected.isEmpty() || !canChoose(selected.first()->row()))
         return std::nullopt;
     return m_table->item(selected.first()->row(), 0)->data(keyRole).toInt();
 }
@@ -98,8 +118,9 @@ void DutyChoiceDialog::addRow(int key, const QStringList& cells, const QList<Dut
         auto* item = new QTableWidgetItem(cells.at(column));
         item->setData(keyRole, key);
         item->setToolTip(toolTip.isEmpty() ? cells.at(column) : toolTip);
+        item->setData(refusedRole, refused);
         if (refused)
-            item->setFlags(Qt::NoItemFlags); // shown, greyed, not to be chosen
+            item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
         else if (!rules.isEmpty())
             item->setForeground(needsConfirmation);
         m_table->setItem(row, column, item);
@@ -113,6 +134,7 @@ void DutyChoiceDialog::rowsAdded(std::optional<int> preferredKey) {
     for (int column = 0; column < m_table->columnCount() - 1; ++column)
         m_table->setColumnWidth(column, qMin(m_table->columnWidth(column), 240));
     applyFilter(m_filter->text());
+    m_table->clearSelection();
     for (int row = 0; preferredKey && row < m_table->rowCount(); ++row) {
         if (canChoose(row) && m_table->item(row, 0)->data(keyRole).toInt() == *preferredKey)
             selectChoice(row);
@@ -127,28 +149,38 @@ void DutyChoiceDialog::selectChoice(int row) {
 }
 
 bool DutyChoiceDialog::canChoose(int row) const {
-    return !m_table->isRowHidden(row) && (m_table->item(row, 0)->flags() & Qt::ItemIsEnabled);
+    return !m_table->isRowHidden(row) && !m_table->item(row, 0)->data(refusedRole).toBool();
+}
+
+bool DutyChoiceDialog::matchesFilter(int row, const QStringList& needles) const {
+    for (int column = 0; column < m_table->columnCount(); ++column) {
+        const QString text = m_table->item(row, column)->text();
+        for (const QString& needle : needles) {
+            if (text.contains(needle, Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
 }
 
 void DutyChoiceDialog::applyFilter(const QString& text) {
-    std::optional<int> firstChoice;
-    for (int row = 0; row < m_table->rowCount(); ++row) {
-        bool matches = text.isEmpty();
-        for (int column = 0; !matches && column < m_table->columnCount(); ++column)
-            matches = m_table->item(row, column)->text().contains(text, Qt::CaseInsensitive);
-        m_table->setRowHidden(row, !matches);
-        if (!firstChoice && canChoose(row))
-            firstChoice = row;
-    }
-    if (firstChoice)
-        selectChoice(*firstChoice);
-    else
+    const QStringList needles = filterNeedles(text);
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        m_table->setRowHidden(row, !text.isEmpty() && !matchesFilter(row, needles));
+    const QList<QTableWidgetItem*> selected = m_table->selectedItems();
+    if (!selected.isEmpty() && m_table->isRowHidden(selected.first()->row()))
         m_table->clearSelection();
     selectionChanged();
 }
 
 void DutyChoiceDialog::selectionChanged() {
     m_confirm->setEnabled(chosenKey().has_value());
+    const QList<QTableWidgetItem*> selected = m_table->selectedItems();
+    const bool refused = !selected.isEmpty() && selected.first()->data(refusedRole).toBool();
+    m_note->setText(
+        refused ? QStringLiteral("لا يمكن اختيار هذا السطر: %1").arg(selected.first()->toolTip())
+                : QString());
+    m_note->setVisible(refused);
 }
 
 } // namespace hirasa
