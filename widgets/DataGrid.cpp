@@ -196,6 +196,21 @@ bool DataGrid::commitEditor() {
     return true;
 }
 
+bool DataGrid::storeEdits() {
+    if (!m_model)
+        return true;
+    return commitEditor() && runGuarded([this] { dataset()->checkBrowseMode(); });
+}
+
+void DataGrid::discardEdits() {
+    if (QWidget* editor = m_delegate->openEditor()) {
+        m_refused = false;
+        QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+    if (m_model)
+        runGuarded([this] { dataset()->cancel(); });
+}
+
 void DataGrid::commitData(QWidget* editor) {
     if (m_reporting)
         return; // the message box took the focus from the editor; that is not an edit

@@ -6,9 +6,11 @@
 #include "data/SqlCatalogue.h"
 #include "data/TimetableWithoutLevel.h"
 #include "data/Values.h"
+#include "scheduling/ExamTableBuilder.h"
 #include "widgets/DataGrid.h"
 #include "windows/FormStyle.h"
 #include "windows/ListExchange.h"
+#include "windows/PendingEdits.h"
 #include "windows/RowDeletion.h"
 
 #include <QGridLayout>
@@ -137,6 +139,39 @@ bool LevelsWindow::levelStoredForTimetable() {
 
 bool LevelsWindow::commitGrids() {
     return levelsGrid->commitEditor() && timetableGrid->commitEditor();
+}
+
+bool LevelsWindow::storeGrids() {
+    // The timetable row first: it belongs to the current level.
+    return timetableGrid->storeEdits() && levelsGrid->storeEdits();
+}
+
+void LevelsWindow::reject() {
+    const bool mayClose = storeBeforeClosing(
+        m_interaction, windowTitle(), [this] { return storeGrids(); },
+        [this] {
+            timetableGrid->discardEdits();
+            levelsGrid->discardEdits();
+        });
+    if (!mayClose)
+        return;
+    offerRebuild();
+    QDialog::reject();
+}
+
+void LevelsWindow::offerRebuild() {
+    m_guard.run([this] {
+        if (ExamTableBuilder(m_school, m_interaction).examRowsMatchTimetable())
+            return;
+        if (!m_interaction.confirm(
+                QStringLiteral("جدول الامتحانات"),
+                QStringLiteral("تغيرت المستويات أو الأفواج أو جدول الاختبارات ولم يعد جدول "
+                               "الامتحانات مطابقا لها. إعادة إنشاء جدول الامتحانات الآن؟ "
+                               "ستستبدل صفوف الامتحانات وتزول الحراسة الموزعة عليها.")))
+            return;
+        offerToDeleteRowsWithoutLevel();
+        m_populatePapersTable();
+    });
 }
 
 void LevelsWindow::addLevel() {

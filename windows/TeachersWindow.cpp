@@ -10,10 +10,12 @@
 #include "widgets/Fonts.h"
 #include "windows/FormStyle.h"
 #include "windows/ListExchange.h"
+#include "windows/PendingEdits.h"
 #include "windows/RowDeletion.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -109,6 +111,23 @@ void TeachersWindow::showModal(SchoolData& school, Interaction& interaction, QWi
         form.exec();
     }
     school.subjects->close();
+}
+
+void TeachersWindow::reject() {
+    if (storeBeforeClosing(
+            m_interaction, windowTitle(), [this] { return teachersGrid->storeEdits(); },
+            [this] { teachersGrid->discardEdits(); }))
+        QDialog::reject();
+}
+
+void TeachersWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && (focus == nameEdit || focus == specialtyBox || focus == dayOffBox)) {
+        addTeacher();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QLayout* TeachersWindow::buildEntryStrip() {
