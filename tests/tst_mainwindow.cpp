@@ -202,15 +202,15 @@ void tst_MainWindow::gridColumns_data() {
     QTest::newRow("day") << 0 << "ExamDate"
                          << "يوم" << 0 << true;
     QTest::newRow("time slot") << 1 << "TimeSlot"
-                               << "توقيت" << 143 << true;
+                               << "توقيت" << 120 << true;
     QTest::newRow("section") << 2 << "ClassName"
-                             << "القسم" << 160 << false;
+                             << "القسم" << 120 << false;
     QTest::newRow("subject") << 3 << "Subject"
-                             << "المادة" << 146 << false;
+                             << "المادة" << 130 << false;
     QTest::newRow("invigilator") << 4 << "FullName"
                                  << "الحارس" << 152 << false;
     QTest::newRow("room") << 5 << "sal_n"
-                          << "الحجرة" << 100 << false;
+                          << "الحجرة" << 80 << false;
     QTest::newRow("role") << 6 << "Role"
                           << "وضعية" << 70 << false;
 }
@@ -516,18 +516,32 @@ void tst_MainWindow::sectionsShownWholeAndWidthsSetByHandKept() {
     w.school->database().exec(QStringLiteral("UPDATE Papers SET ClassName = '%1' WHERE "
                                              "ClassName = 'A'")
                                   .arg(section));
+    w.school->database().exec(
+        QStringLiteral("UPDATE Papers SET Subject = 'التربية الإسلامية والمدنية والتكنولوجيا'"));
     w.child<QToolButton>("distributeButton")->click();
     DataGrid* grid = w.grid();
-    // The section and the invigilator columns are as wide as their texts, so that sections
-    // differing only by their number can be told apart.
-    QVERIFY(grid->columnWidth(2) > QFontMetrics(grid->font()).horizontalAdvance(section));
+    // At the window's opening size (it fits a 1366x768 screen) every column is in sight, the
+    // role and the room too; a section too long for its column keeps its number.
+    QVERIFY(w.form->width() <= 1366 && w.form->frameGeometry().height() <= 768);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    int total = 0;
+    for (int c = 0; c < 7; ++c)
+        total += grid->columnWidth(c);
+    QVERIFY2(total <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(total).arg(grid->viewport()->width())));
+    QCOMPARE(grid->textElideMode(), Qt::ElideMiddle);
+    const QString shown =
+        QFontMetrics(grid->font())
+            .elidedText(section, grid->textElideMode(), grid->columnWidth(2) - 14);
+    QVERIFY2(shown.endsWith(QStringLiteral(" 3")), qPrintable(shown));
     QCOMPARE(grid->columnWidth(4), 152);
 
     grid->horizontalHeader()->resizeSection(4, 230); // the user widens the invigilators
     w.form.reset();
     MainWindowOnSchool again; // a later run
     QCOMPARE(again.grid()->columnWidth(4), 230);
-    QCOMPARE(again.grid()->columnWidth(2), 160); // no rows: the width it is given
+    QCOMPARE(again.grid()->columnWidth(2), 120); // no rows: the width it is given
 }
 
 void tst_MainWindow::shortagesAreShownTogetherAtTheEnd() {
