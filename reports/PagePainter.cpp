@@ -6,12 +6,14 @@
 #include "reports/SaveFile.h"
 
 #include <QBuffer>
+#include <QGlyphRun>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <QTextOption>
@@ -80,8 +82,9 @@ private:
 
     // A text laid out in lines for a width. A line is placed by the report font's own
     // metrics (Arial, or Liberation Sans with the same metrics), not by the taller ones of the
-    // Arabic fallback, so a line of Arabic sits in its box as it would in Arial. Several lines
-    // are spaced by the ink they carry, so that Arabic marks do not run into the line above.
+    // Arabic fallback, so a line of Arabic sits in its box as it would in Arial; but its box is
+    // as tall as the ink it carries, in whichever face drew each letter, so that the dots below
+    // a final yeh or the tail of a noon are never cut off ("بن علي" must not print "بن على").
     struct Lines {
         std::unique_ptr<QTextLayout> layout;
         QList<QTextLine> lines;
@@ -95,6 +98,26 @@ private:
         double height(qsizetype count) const { return ascent + (count - 1) * spacing + descent; }
         double height() const { return height(lines.size()); }
     };
+
+    // How far the ink of a laid-out line reaches above and below its baseline.
+    static std::pair<double, double> inkAboveAndBelow(const QTextLine& line) {
+        double above = 0.0;
+        double below = 0.0;
+        const double baseline = line.y() + line.ascent();
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                const QRectF ink = font.boundingRect(glyphs[i]).translated(positions[i]);
+                if (ink.isEmpty())
+                    continue;
+                above = std::max(above, baseline - ink.top());
+                below = std::max(below, ink.bottom() - baseline);
+            }
+        }
+        return {above, below};
+    }
 
     Lines layOut(const TextBox& box, double pointSize, double width) {
         const QFont& f = font(pointSize, box.bold);
@@ -118,13 +141,10 @@ private:
         const QFontMetricsF metrics(f, m_painter.device());
         result.ascent = metrics.ascent();
         result.descent = metrics.descent();
-        if (result.lines.size() > 1) {
-            for (const QTextLine& line : result.lines) {
-                const QRectF ink =
-                    metrics.tightBoundingRect(box.text.mid(line.textStart(), line.textLength()));
-                result.ascent = std::max(result.ascent, -ink.top());
-                result.descent = std::max(result.descent, ink.bottom());
-            }
+        for (const QTextLine& line : result.lines) {
+            const auto [above, below] = inkAboveAndBelow(line);
+            result.ascent = std::max(result.ascent, above);
+            result.descent = std::max(result.descent, below);
         }
         result.spacing = std::max(metrics.height(), result.ascent + result.descent);
         result.drawn = result.lines.size();
@@ -160,12 +180,13 @@ private:
         if (known != m_layouts.end())
             return known->second;
 
-        // One line fits while its baseline is inside the box; more lines need all their ink.
+        // One line may use the box's insets above and below; more lines keep inside them.
+        // Either way all the ink stays in the box.
+        const double insetY = inner.top() - r.top();
         const auto fits = [&](const Lines& text) {
             if (text.tooWide)
                 return false;
-            return text.lines.size() == 1 ? text.ascent <= r.height()
-                                          : text.height() <= inner.height();
+            return text.height() <= (text.lines.size() == 1 ? r.height() : inner.height());
         };
         Lines text = layOut(box, box.fontSize, inner.width());
         for (int percent = 95; !fits(text) && percent >= smallestPercent; percent -= 5)
@@ -175,6 +196,8 @@ private:
         if (!fits(text)) {
             while (text.drawn > 1 && text.height(text.drawn) > inner.height())
                 --text.drawn;
+        } else if (text.height() > inner.height()) {
+            top = (inner.height() - text.height()) / 2.0; // into the insets, evenly
         } else if (box.alignment & Qt::AlignBottom) {
             top = inner.height() - text.height();
         } else if (!(box.alignment & Qt::AlignTop)) {
@@ -185,7 +208,7 @@ private:
             const double baseline = top + text.ascent + i * text.spacing;
             text.lines[i].setPosition(QPointF(0.0, baseline - text.lines[i].ascent()));
         }
-        text.clip = text.tooWide || top < 0.0 || top + height > inner.height();
+        text.clip = text.tooWide || top < -insetY || top + height > inner.height() + insetY;
         return m_layouts.emplace(key, std::move(text)).first->second;
     }
 
