@@ -155,7 +155,7 @@ void tst_LevelsWindow::deleteLevel() {
     QCOMPARE(timetable().model()->rowCount(), 2); // the renamed level's row is not shown
     f->ui.answers.enqueue(answer);
     click("deleteLevelButton");
-    f->verifyDeletionAsked(QStringLiteral("تريد حذف القسم المحدد مع مواده المسجلة"), {});
+    f->verifyDeletionAsked(QStringLiteral("حذف المستوى «A» مع مواده؟"), {});
     QCOMPARE(f->rows("SELECT ClassName FROM Classes ORDER BY ClassID"), levelsLeft);
     QCOMPARE(f->rows("SELECT ClassName FROM Papers_Schedule_Template ORDER BY ClassName"),
              timetableLeft);
@@ -192,7 +192,8 @@ void tst_LevelsWindow::deleteTimetableRow() {
         clickCell(timetable(), 1, 0);
     f->ui.answers.enqueue(answer);
     click("deleteTimetableRowButton");
-    f->verifyDeletionAsked(QStringLiteral("تريد حذف المادة المحددة"), messages);
+    f->verifyDeletionAsked(
+        seeded ? QStringLiteral("حذف المادة «Arabic» من جدول المستوى «A»؟") : QString(), messages);
     QCOMPARE(f->rows("SELECT SubjectName FROM Papers_Schedule_Template ORDER BY TemplateID"), left);
 
     f->ui.answers.enqueue(true); // deleting a level from an empty list fails the same way

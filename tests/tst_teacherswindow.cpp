@@ -222,7 +222,7 @@ void tst_TeachersWindow::deleteTeacher() {
         clickCell(*child<DataGrid>("teachersGrid"), 1, 0);
     f->ui.answers.enqueue(answer);
     click("deleteButton");
-    f->verifyDeletionAsked(QStringLiteral("تريد حذف الاستاذ المحدد"), messages);
+    f->verifyDeletionAsked(seeded ? QStringLiteral("حذف الأستاذ «سعاد»؟") : QString(), messages);
     QCOMPARE(f->rows("SELECT FullName FROM Teachers ORDER BY TeacherID"), left);
     QCOMPARE(counter(), QString::number(left.isEmpty() ? 0 : left.count(';') + 1));
 }

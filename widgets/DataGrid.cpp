@@ -335,8 +335,13 @@ bool DataGrid::startNewRow() {
 }
 
 void DataGrid::deleteCurrentRow() {
-    if (dataset()->isEmpty() ||
-        !m_interaction->confirm(QStringLiteral("تأكيد الحذف"), QStringLiteral("حذف السجل؟")))
+    if (dataset()->isEmpty())
+        return;
+    // The question names the row by its first column ("حذف السطر «بن علي يحي»؟").
+    const int row = qMax(0, dataset()->currentRow());
+    const QString name = m_model->index(row, 0).data().toString().trimmed();
+    if (!m_interaction->confirm(QStringLiteral("تأكيد الحذف"),
+                                QStringLiteral("حذف السطر «%1»؟").arg(name)))
         return;
     runGuarded([this] { dataset()->deleteCurrent(); });
 }

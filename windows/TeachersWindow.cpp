@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -86,7 +87,6 @@ TeachersWindow::TeachersWindow(SchoolData& school, Interaction& interaction, QWi
     hintBar->addStretch();
     for (QToolButton* button : {lists->importButton(), lists->exportButton()}) {
         // Without captions, as the add and delete buttons: the hint takes the bar's width.
-        button->setToolTip(button->text());
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setFixedSize(40, 35);
         button->setIconSize(QSize(26, 26));
@@ -99,6 +99,13 @@ TeachersWindow::TeachersWindow(SchoolData& school, Interaction& interaction, QWi
     layout->addLayout(strip);
     layout->addWidget(teachersGrid);
     layout->addWidget(specialtyHint);
+
+    style::giveShortcut(*addButton, QKeySequence(Qt::CTRL | Qt::Key_N),
+                        QStringLiteral("إضافة الأستاذ"));
+    style::giveShortcut(*deleteButton, QKeySequence(Qt::CTRL | Qt::Key_D),
+                        QStringLiteral("حذف الأستاذ المحدد"));
+    style::setReadingOrder({nameEdit, specialtyBox, dayOffBox, addButton, deleteButton,
+                            teachersGrid, lists->importButton(), lists->exportButton()});
 
     showTeacherCount();
     connect(addButton, &QToolButton::clicked, this, &TeachersWindow::addTeacher);
@@ -243,7 +250,10 @@ void TeachersWindow::addTeacher() {
 void TeachersWindow::deleteTeacher() {
     if (!teachersGrid->commitEditor())
         return; // the refusal is on screen; no question over it
-    deleteAfterQuestion(m_interaction, QStringLiteral("تريد حذف الاستاذ المحدد"), [this] {
+    const QString question = questionAbout(
+        *m_school.teachers,
+        QStringLiteral("حذف الأستاذ «%1»؟").arg(currentText(*m_school.teachers, "FullName")));
+    deleteAfterQuestion(m_interaction, question, [this] {
         m_school.teachers->deleteCurrent();
         showTeacherCount();
     });
