@@ -10,6 +10,7 @@
 #include "windows/PendingEdits.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,6 +53,8 @@ RoomsWindow::RoomsWindow(SchoolData& school, Interaction& interaction, QWidget* 
     layout->addLayout(top);
     layout->addWidget(roomsGrid);
 
+    style::giveShortcut(*saveButton, QKeySequence(Qt::CTRL | Qt::Key_S));
+    style::setReadingOrder({saveButton, roomsGrid});
     connect(saveButton, &QToolButton::clicked, this, &RoomsWindow::save);
 }
 

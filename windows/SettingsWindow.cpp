@@ -13,6 +13,7 @@
 
 #include <QBoxLayout>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -110,6 +111,18 @@ SettingsWindow::SettingsWindow(SchoolData& school, Interaction& interaction, QWi
             [this] { m_guard.run([this] { m_clearing.clearTeachers(); }); });
     connect(restore, &QToolButton::clicked, this, &SettingsWindow::openRestoreCopy);
     connect(guide, &QToolButton::clicked, this, &SettingsWindow::openRegionGuide);
+    style::giveShortcut(*save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    const QList<QToolButton*> maintenanceButtons{clearSubjects, clearTeachers, restore, guide};
+    for (int i = 0; i < maintenanceButtons.size(); ++i)
+        style::giveShortcut(*maintenanceButtons[i], QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)));
+    // The profile from the top right, then the maintenance column.
+    QList<QWidget*> order{name, place, year, term, reserves};
+    for (BoundCheckBox* box : std::as_const(m_checkBoxes))
+        order << box;
+    order << save;
+    for (QToolButton* button : maintenanceButtons)
+        order << button;
+    style::setReadingOrder(order);
     maintenance->addWidget(clearSubjects);
     maintenance->addWidget(clearTeachers);
     maintenance->addWidget(restore);
