@@ -495,7 +495,9 @@ void MainWindow::showReport(reports::ReportKind kind) {
         const auto ready = qScopeGuard([this] { m_messages->setBusy(false); });
         return reports::prepareReport(data(), kind);
     }();
-    reports::showPreview(report, this);
+    reports::showPreview(report, this, [](QWidget* owner) -> std::unique_ptr<Interaction> {
+        return std::make_unique<MessageBoxInteraction>(owner);
+    });
 }
 
 void MainWindow::WindowInteraction::inform(const QString& text) {
