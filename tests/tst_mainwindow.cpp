@@ -124,6 +124,8 @@ private slots:
     void buttonColumn();
     void gridColumns_data();
     void gridColumns();
+    void examRowsNoticeFollowsTheTimetable();
+    void commandsAnswerTheKeyboardInReadingOrder();
     void headerFollowsProfile_data();
     void headerFollowsProfile();
     void commandsOpenTheirWindows_data();
@@ -274,6 +276,87 @@ void tst_MainWindow::headerFollowsProfile() {
     MainWindow second;
     second.bindData(*w.school);
     QCOMPARE(second.findChild<QLabel*>(QStringLiteral("schoolName"))->text(), school);
+}
+
+// The exam rows built from the timetable, then the timetable changed behind them: the main
+// window says so (after a restart too) until a rebuild, and a report says it before it shows.
+void tst_MainWindow::examRowsNoticeFollowsTheTimetable() {
+    MainWindowOnSchool w;
+    w.school->database().exec(QStringLiteral(
+        "INSERT INTO Classes (ClassName, NumberOfSections) VALUES ('A', 2);"
+        "INSERT INTO Papers_Schedule_Template (id_classe, ClassName, SubjectName, ExamDate, "
+        "TimeSlot, RequiredProctors) VALUES (1, 'A', 'M', '2025-06-10', '08:00', 1);"));
+    w.school->levels->refresh();
+    w.form->show();
+    auto* notice = w.child<QLabel>("examRowsNotice");
+    w.form->showSchoolState();
+    QVERIFY(notice->isVisible()); // never built
+    w.form->rebuildExamTable();
+    QVERIFY(!notice->isVisible());
+    QVERIFY(!w.child<QLabel>("firstSteps")->isVisible());
+
+    w.school->database().exec(
+        QStringLiteral("UPDATE Papers_Schedule_Template SET RequiredProctors = 2"));
+    w.form->showSchoolState();
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->text().contains(QStringLiteral("href=\"levels\"")));
+    {
+        MainWindow restarted;
+        restarted.bindData(*w.school);
+        restarted.show();
+        QVERIFY(restarted.findChild<QLabel*>(QStringLiteral("examRowsNotice"))->isVisible());
+    }
+
+    w.interaction.messages.clear();
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    w.child<QToolButton>("generalScheduleButton")->click();
+    QCOMPARE(w.interaction.messages.size(), 1);
+    QVERIFY2(w.interaction.messages[0].contains(QStringLiteral("لا يطابق جدول الاختبارات")),
+             qPrintable(w.interaction.messages[0]));
+
+    w.form->rebuildExamTable();
+    QVERIFY(!notice->isVisible());
+}
+
+// Tab visits the nine commands from the top, each answers its Alt+digit, shown in its tip.
+void tst_MainWindow::commandsAnswerTheKeyboardInReadingOrder() {
+    MainWindowOnSchool w;
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    const QStringList names{"settingsButton",       "levelsButton",
+                            "roomsButton",          "teachersButton",
+                            "distributeButton",     "generalScheduleButton",
+                            "signatureSheetButton", "teachersSchedulesButton",
+                            "classSchedulesButton"};
+    QStringList visited;
+    QWidget* widget = w.child<QToolButton>("settingsButton");
+    for (int step = 0; step < 200 && visited.size() < names.size(); ++step) {
+        if (qobject_cast<QToolButton*>(widget) && names.contains(widget->objectName()) &&
+            (widget->focusPolicy() & Qt::TabFocus) && !visited.contains(widget->objectName()))
+            visited << widget->objectName();
+        widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(visited, names);
+    for (int i = 0; i < names.size(); ++i) {
+        auto* button = w.child<QToolButton>(qPrintable(names[i]));
+        const QKeySequence key(Qt::ALT | Qt::Key(Qt::Key_1 + i));
+        QCOMPARE(button->shortcut(), key);
+        QVERIFY2(button->toolTip().contains(key.toString(QKeySequence::NativeText)),
+                 qPrintable(button->toolTip()));
+    }
+    // Alt+4 opens the teachers window.
+    QString opened;
+    QTimer::singleShot(300, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            modal->close();
+        }
+    });
+    QTest::keyClick(w.form.get(), Qt::Key_4, Qt::AltModifier);
+    QTRY_COMPARE(opened, QStringLiteral("teachersWindow"));
 }
 
 void tst_MainWindow::commandsOpenTheirWindows_data() {
