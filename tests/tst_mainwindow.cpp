@@ -126,6 +126,7 @@ private slots:
     void gridColumns();
     void examRowsNoticeFollowsTheTimetable();
     void commandsAnswerTheKeyboardInReadingOrder();
+    void closingStoresWhatIsPending();
     void headerFollowsProfile_data();
     void headerFollowsProfile();
     void commandsOpenTheirWindows_data();
@@ -357,6 +358,24 @@ void tst_MainWindow::commandsAnswerTheKeyboardInReadingOrder() {
     });
     QTest::keyClick(w.form.get(), Qt::Key_4, Qt::AltModifier);
     QTRY_COMPARE(opened, QStringLiteral("teachersWindow"));
+}
+
+void tst_MainWindow::closingStoresWhatIsPending() {
+    MainWindowOnSchool w;
+    w.form->show();
+    w.school->profile->setFieldValue(QStringLiteral("fasl"), QStringLiteral("الفصل الأول"));
+    QVERIFY(w.form->close());
+    QCOMPARE(test::queryRows(w.school->database(), QStringLiteral("SELECT fasl FROM profil")),
+             QStringList{QStringLiteral("الفصل الأول")});
+
+    // A value refused when stored keeps the window open, the user keeping the edit.
+    w.form->show();
+    w.school->profile->setFieldValue(QStringLiteral("nom_ecol"), QString(151, u'x'));
+    QVERIFY(!w.form->close());
+    QVERIFY(w.form->isVisible());
+    QCOMPARE(w.interaction.messages.size(), 1);
+    QCOMPARE(w.interaction.questions.size(), 1);
+    QCOMPARE(w.school->profile->state(), Dataset::State::Edit);
 }
 
 void tst_MainWindow::commandsOpenTheirWindows_data() {
