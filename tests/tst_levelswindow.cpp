@@ -57,6 +57,7 @@ private slots:
     void countsOutsideTheirRangeRefused_data();
     void countsOutsideTheirRangeRefused();
     void closingByFrameStoresTheNumber();
+    void buttonsAnswerTheKeyboardInReadingOrder();
     void closingOverARefusedCountAsks();
     void closingAfterAChangeOffersTheRebuild_data();
     void closingAfterAChangeOffersTheRebuild();
@@ -460,6 +461,40 @@ void tst_LevelsWindow::countsOutsideTheirRangeRefused() {
                               : "SELECT RequiredProctors FROM Papers_Schedule_Template "
                                 "WHERE TemplateID = 1"),
              stored);
+}
+
+void tst_LevelsWindow::buttonsAnswerTheKeyboardInReadingOrder() {
+    f->seed(QString::fromLatin1(twoLevels));
+    open();
+    const QStringList order{"addLevelButton",
+                            "deleteLevelButton",
+                            "addTimetableRowButton",
+                            "deleteTimetableRowButton",
+                            "importButton",
+                            "exportButton",
+                            "levelsGrid",
+                            "timetableGrid",
+                            "confirmButton"};
+    QStringList visited;
+    QWidget* widget = form->findChild<QWidget*>(order.first());
+    for (int step = 0; step < 400 && visited.size() < order.size(); ++step) {
+        if (order.contains(widget->objectName()) && (widget->focusPolicy() & Qt::TabFocus) &&
+            !visited.contains(widget->objectName()))
+            visited << widget->objectName();
+        widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(visited, order);
+    // A click gives a button no focus (an open cell stays open); each shows its key.
+    for (QToolButton* button : form->findChildren<QToolButton*>()) {
+        QVERIFY2(!(button->focusPolicy() & Qt::ClickFocus), qPrintable(button->objectName()));
+        QVERIFY2(
+            !button->shortcut().isEmpty() &&
+                button->toolTip().contains(button->shortcut().toString(QKeySequence::NativeText)),
+            qPrintable(button->objectName()));
+    }
+    levels().setFocus();
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier); // confirm
+    QTRY_COMPARE(rebuilds, 1);
 }
 
 // A number of invigilators typed and the window closed at once by its frame: the file holds it.

@@ -73,7 +73,7 @@ SettingsWindow::SettingsWindow(SchoolData& school, Interaction& interaction, QWi
     second->insertSpacing(2, 24);
     second->insertWidget(3, new QLabel(QStringLiteral("الموسم"), this));
     second->insertWidget(4, year);
-    second->insertSpacing(5, 24);
+    second->insertSpacing(5, 12);
     second->insertWidget(6, new QLabel(QStringLiteral("الفصل"), this));
     second->insertWidget(7, term);
     profile->addLayout(second);
