@@ -17,6 +17,7 @@
 #include <QTextLayout>
 
 #include <QTextOption>
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -88,9 +89,11 @@ private:
     struct Lines {
         std::unique_ptr<QTextLayout> layout;
         QList<QTextLine> lines;
-        double ascent = 0.0;  // from the top of the block to the first baseline
-        double spacing = 0.0; // from baseline to baseline
-        double descent = 0.0; // below the last baseline
+        double ascent = 0.0;   // from the top of the block to the first baseline
+        double spacing = 0.0;  // from baseline to baseline
+        double descent = 0.0;  // below the last baseline
+        double inkAbove = 0.0; // how far the ink of any line reaches above its baseline
+        double inkBelow = 0.0; // and below it
         bool tooWide = false;
         bool clip = false;   // drawn clipped to the box
         qsizetype drawn = 0; // the first lines, all unless the text is too long for its box
@@ -143,8 +146,12 @@ private:
         result.descent = metrics.descent();
         for (const QTextLine& line : result.lines) {
             const auto [above, below] = inkAboveAndBelow(line);
-            result.ascent = std::max(result.ascent, above);
-            result.descent = std::max(result.descent, below);
+            result.inkAbove = std::max(result.inkAbove, above);
+            result.inkBelow = std::max(result.inkBelow, below);
+        }
+        if (result.lines.size() > 1) { // lines spaced by their ink, so marks never touch
+            result.ascent = std::max(result.ascent, result.inkAbove);
+            result.descent = std::max(result.descent, result.inkBelow);
         }
         result.spacing = std::max(metrics.height(), result.ascent + result.descent);
         result.drawn = result.lines.size();
@@ -180,35 +187,41 @@ private:
         if (known != m_layouts.end())
             return known->second;
 
-        // One line may use the box's insets above and below; more lines keep inside them.
-        // Either way all the ink stays in the box.
+        // One line stands where the report font's metrics put it, moved only as far as its ink
+        // needs to stay in the box (the insets included); more lines keep inside the insets.
         const double insetY = inner.top() - r.top();
         const auto fits = [&](const Lines& text) {
             if (text.tooWide)
                 return false;
-            return text.height() <= (text.lines.size() == 1 ? r.height() : inner.height());
+            return text.lines.size() == 1 ? text.inkAbove + text.inkBelow <= r.height()
+                                          : text.height() <= inner.height();
         };
         Lines text = layOut(box, box.fontSize, inner.width());
         for (int percent = 95; !fits(text) && percent >= smallestPercent; percent -= 5)
             text = layOut(box, box.fontSize * percent / 100.0, inner.width());
 
+        const bool fitting = fits(text);
         double top = 0.0;
-        if (!fits(text)) {
+        if (!fitting) {
             while (text.drawn > 1 && text.height(text.drawn) > inner.height())
                 --text.drawn;
-        } else if (text.height() > inner.height()) {
-            top = (inner.height() - text.height()) / 2.0; // into the insets, evenly
         } else if (box.alignment & Qt::AlignBottom) {
             top = inner.height() - text.height();
         } else if (!(box.alignment & Qt::AlignTop)) {
             top = (inner.height() - text.height()) / 2.0;
+        }
+        if (fitting && text.lines.size() == 1) {
+            const double baseline = std::clamp(top + text.ascent, text.inkAbove - insetY,
+                                               inner.height() + insetY - text.inkBelow);
+            top = baseline - text.ascent;
         }
         const double height = text.height(text.drawn);
         for (int i = 0; i < text.lines.size(); ++i) {
             const double baseline = top + text.ascent + i * text.spacing;
             text.lines[i].setPosition(QPointF(0.0, baseline - text.lines[i].ascent()));
         }
-        text.clip = text.tooWide || top < -insetY || top + height > inner.height() + insetY;
+        text.clip =
+            !fitting || (text.lines.size() > 1 && (top < 0.0 || top + height > inner.height()));
         return m_layouts.emplace(key, std::move(text)).first->second;
     }
 
