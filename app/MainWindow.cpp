@@ -12,22 +12,28 @@
 #include "widgets/ColumnWidths.h"
 #include "widgets/DataGrid.h"
 #include "widgets/Fonts.h"
+#include "windows/FormStyle.h"
 #include "windows/Icons.h"
 #include "windows/LevelsWindow.h"
 #include "windows/MessageBoxInteraction.h"
+#include "windows/PendingEdits.h"
 #include "windows/ProgramName.h"
 #include "windows/RoomsWindow.h"
 #include "windows/SettingsWindow.h"
 #include "windows/TeachersWindow.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,6 +55,27 @@ QFrame* flatPanel(const char* name, QWidget* parent, const QColor& background) {
     panel->setPalette(palette);
     panel->setAutoFillBackground(true);
     return panel;
+}
+
+// A line of text over the grid with links that mouse and keyboard can follow.
+QLabel* notice(const char* name, const QColor& background, QWidget* parent) {
+    auto* line = new QLabel(parent);
+    line->setObjectName(QLatin1String(name));
+    line->setWordWrap(true);
+    line->setMargin(6);
+    line->setTextFormat(Qt::RichText);
+    line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    line->setFocusPolicy(Qt::TabFocus);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, background);
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
+    line->hide();
+    return line;
+}
+
+QString link(const char* target, const QString& text) {
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(QLatin1String(target), text.toHtmlEscaped());
 }
 
 QLabel* label(const char* name, const QString& text, const QFont& font, QWidget* parent) {
@@ -74,6 +101,9 @@ MainWindow::MainWindow(QWidget* parent)
     m_dutyChanges = new DutyChangeActions(*this, *assignmentsGrid, m_interaction);
     auto* gridArea = new QVBoxLayout;
     gridArea->setSpacing(0);
+    gridArea->addWidget(buildNotices());
+    gridArea->addWidget(examRowsNotice);
+    gridArea->addWidget(firstSteps);
     gridArea->addWidget(m_dutyChanges->toolBar());
     gridArea->addWidget(assignmentsGrid, 1);
     gridArea->addWidget(m_dutyChanges->examDayPanel());
@@ -89,6 +119,11 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addWidget(buildHeader());
     layout->addLayout(middle, 1);
     layout->addWidget(buildFooter());
+
+    // Reading order: the commands from the top, the notices' links, then the grid.
+    QList<QWidget*> order(m_commands.cbegin(), m_commands.cend());
+    order << demoNotice << examRowsNotice << firstSteps << assignmentsGrid;
+    style::setReadingOrder(order);
 
     resize(1127, 692);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -188,6 +223,9 @@ QToolButton* MainWindow::addCommand(const char* name, const QString& caption,
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setFixedHeight(54);
     button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    // Alt+1 for the first command, Alt+9 for the ninth.
+    style::giveShortcut(*button, QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + m_commands.size())));
     connect(button, &QToolButton::clicked, this, [this, handler] { runCommand(handler); });
     m_commands << button;
     return button;
@@ -200,6 +238,89 @@ void MainWindow::buildGrid() {
         24); // the title row; cells and fonts as the grid's
 }
 
+QLabel* MainWindow::buildNotices() {
+    demoNotice = notice("demoNotice", QColor(255, 243, 205), this);
+    examRowsNotice = notice("examRowsNotice", QColor(255, 220, 220), this);
+    examRowsNotice->setText(
+        QStringLiteral("جدول الامتحانات لا يطابق جدول الاختبارات: تغيرت المستويات أو الأفواج أو "
+                       "المواد بعد آخر إنشاء له، فالحراسة المعروضة والمطبوعة قديمة. ") +
+        link("levels", QStringLiteral("افتح جدول الاختبارات واعتمد البيانات")));
+    firstSteps = notice("firstSteps", palette().color(QPalette::ToolTipBase), this);
+    const QStringList steps{
+        link("settings", QStringLiteral("ضبط الإعدادات")) +
+            QStringLiteral(": اسم المؤسسة والموسم والفصل وعدد الاحتياط"),
+        link("levels", QStringLiteral("جدول الاختبارات")) +
+            QStringLiteral(": المستويات وأفواجها ومواد كل مستوى، ثم «اعتماد البيانات»"),
+        link("rooms", QStringLiteral("تخصيص الحجرات")) + QStringLiteral(": حجرة كل فوج"),
+        link("teachers", QStringLiteral("قائمة الأساتذة")) +
+            QStringLiteral(": الاسم والتخصص ويوم الراحة"),
+        link("distribute", QStringLiteral("توزيع الحراسة آليا")),
+        link("reports", QStringLiteral("الجداول")) +
+            QStringLiteral(": المعاينة والطباعة والحفظ بصيغة PDF أو جدول بيانات"),
+    };
+    firstSteps->setText(
+        QStringLiteral("<b>من أين أبدأ؟</b> المدرسة فارغة بعد. الخطوات بالترتيب:<ol><li>") +
+        steps.join(QStringLiteral("</li><li>")) + QStringLiteral("</li></ol>") +
+        link("import", QStringLiteral("استيراد القوائم من ملف جدول بيانات")) +
+        QStringLiteral(" (زر الاستيراد في نافذتي جدول الاختبارات والأساتذة) — ") +
+        link("demo", QStringLiteral("جرب المدرسة التجريبية")) +
+        QStringLiteral(" في ملف خاص بها بجانب ملف مدرستك، دون المساس به."));
+    for (QLabel* line : {demoNotice, examRowsNotice, firstSteps})
+        connect(line, &QLabel::linkActivated, this, &MainWindow::followLink);
+    return demoNotice;
+}
+
+void MainWindow::followLink(const QString& target) {
+    static const QHash<QString, void (MainWindow::*)()> commands{
+        {QStringLiteral("settings"), &MainWindow::openSettings},
+        {QStringLiteral("levels"), &MainWindow::openLevels},
+        {QStringLiteral("import"), &MainWindow::openLevels},
+        {QStringLiteral("rooms"), &MainWindow::openRooms},
+        {QStringLiteral("teachers"), &MainWindow::openTeachers},
+        {QStringLiteral("distribute"), &MainWindow::distribute},
+        {QStringLiteral("reports"), &MainWindow::showGeneralSchedule},
+    };
+    if (target == QLatin1String("demo"))
+        emit demoRequested();
+    else if (target == QLatin1String("school"))
+        emit schoolRequested();
+    else if (const auto command = commands.constFind(target); command != commands.cend())
+        runCommand(*command);
+}
+
+void MainWindow::setDemo(const QString& schoolFile) {
+    demoNotice->setText(QStringLiteral("هذه مدرسة تجريبية في ملف خاص بها، ولم يمس ملف مدرستك %1. ")
+                            .arg(QDir::toNativeSeparators(schoolFile).toHtmlEscaped()) +
+                        link("school", QStringLiteral("العودة إلى مدرستي")) +
+                        QStringLiteral(" (أو أغلق البرنامج وافتحه من جديد)."));
+    demoNotice->show();
+}
+
+bool MainWindow::examRowsMatchTimetable() {
+    return ExamTableBuilder(data(), m_interaction).examRowsMatchTimetable();
+}
+
+void MainWindow::showSchoolState() {
+    if (!m_school)
+        return;
+    ActionGuard(m_interaction).run([this] {
+        const bool empty = data().levels->recordCount() == 0 &&
+                           data().teachers->recordCount() == 0 &&
+                           data().assignments->recordCount() == 0;
+        firstSteps->setVisible(empty);
+        examRowsNotice->setVisible(!examRowsMatchTimetable());
+    });
+}
+
+void MainWindow::fitGridColumns() {
+    // The columns share what the grid has at the window's opening size, so that a long section
+    // or subject name does not push the room and role columns out of sight.
+    const int frame = 2 * assignmentsGrid->frameWidth();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int indicator = assignmentsGrid->verticalHeader()->sizeHint().width();
+    m_columnWidths->fitWithin(width() - commandColumn->width() - frame - scrollBar - indicator);
+}
+
 void MainWindow::bindData(SchoolData& school) {
     m_school = &school;
     // A date column is as wide as the widest date it shows in the system's short format.
@@ -208,11 +329,11 @@ void MainWindow::bindData(SchoolData& school) {
         metrics.horizontalAdvance(values::formatShortDate(QDate(2000, 12, 28))) + 12;
     const QList<GridColumn> columns{
         GridColumn(QStringLiteral("ExamDate"), QStringLiteral("يوم"), dateWidth, Qt::AlignHCenter),
-        GridColumn(QStringLiteral("TimeSlot"), QStringLiteral("توقيت"), 143, Qt::AlignHCenter),
-        GridColumn(QStringLiteral("ClassName"), QStringLiteral("القسم"), 160),
-        GridColumn(QStringLiteral("Subject"), QStringLiteral("المادة"), 146),
+        GridColumn(QStringLiteral("TimeSlot"), QStringLiteral("توقيت"), 120, Qt::AlignHCenter),
+        GridColumn(QStringLiteral("ClassName"), QStringLiteral("القسم"), 120),
+        GridColumn(QStringLiteral("Subject"), QStringLiteral("المادة"), 130),
         GridColumn(QStringLiteral("FullName"), QStringLiteral("الحارس"), 152),
-        GridColumn(QStringLiteral("sal_n"), QStringLiteral("الحجرة"), 100),
+        GridColumn(QStringLiteral("sal_n"), QStringLiteral("الحجرة"), 80),
         GridColumn(QStringLiteral("Role"), QStringLiteral("وضعية"), 70),
     };
     assignmentsGrid->bind(*school.assignments, columns, m_interaction);
@@ -221,7 +342,12 @@ void MainWindow::bindData(SchoolData& school) {
     m_dutyChanges->bind(school);
     // Section names differ only at their end: the text columns show their whole texts, or
     // the width the user gave them by hand.
-    new ColumnWidths(*assignmentsGrid, {1, 2, 3, 4, 5, 6}, QStringLiteral("assignmentsGrid"));
+    // A name too long for its column keeps both ends (the section's number) and shows whole
+    // in a tool tip.
+    assignmentsGrid->setTextElideMode(Qt::ElideMiddle);
+    m_columnWidths =
+        new ColumnWidths(*assignmentsGrid, {1, 2, 3, 4, 5, 6}, QStringLiteral("assignmentsGrid"));
+    fitGridColumns();
 
     Dataset* profile = school.profile;
     // Whatever happens to the profile row (read, typed into, saved), the header follows it.
@@ -230,6 +356,7 @@ void MainWindow::bindData(SchoolData& school) {
     connect(profile, &Dataset::rowChanged, this, &MainWindow::showProfile);
     connect(profile, &Dataset::stateChanged, this, &MainWindow::showProfile);
     showProfile();
+    showSchoolState();
 }
 
 void MainWindow::showProfile() {
@@ -252,6 +379,7 @@ void MainWindow::runCommand(void (MainWindow::*handler)()) {
     if (m_busy || !m_school)
         return; // one command at a time, and none without data
     ActionGuard(m_interaction).run([this, handler] { (this->*handler)(); });
+    showSchoolState();
 }
 
 void MainWindow::showBusy(bool busy) {
@@ -268,11 +396,33 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore(); // the running command still uses this window
         return;
     }
+    if (m_school && !storePendingEdits()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
+}
+
+bool MainWindow::storePendingEdits() {
+    const QList<Dataset*> edited{data().levelTimetable, data().levels, data().teachers,
+                                 data().roomMapping, data().profile};
+    return storeBeforeClosing(
+        m_interaction, windowTitle(),
+        [&] {
+            return ActionGuard(m_interaction).run([&] {
+                for (Dataset* dataset : edited)
+                    dataset->checkBrowseMode();
+            });
+        },
+        [&] {
+            for (Dataset* dataset : edited)
+                dataset->cancel();
+        });
 }
 
 void MainWindow::rebuildExamTable() {
     ExamTableBuilder(data(), m_interaction).populatePapersTable();
+    showSchoolState();
 }
 
 void MainWindow::distributeFairly() {
@@ -336,12 +486,19 @@ void MainWindow::showClassSchedules() {
 }
 
 void MainWindow::showReport(reports::ReportKind kind) {
+    if (!examRowsMatchTimetable())
+        m_messages->inform(QStringLiteral(
+            "تنبيه: جدول الامتحانات لا يطابق جدول الاختبارات الحالي، فهذا الجدول يطبع الحراسة "
+            "كما وزعت قبل آخر تغيير. لتحديثه افتح جدول الاختبارات واعتمد البيانات ثم أعد "
+            "التوزيع."));
     const reports::PreparedReport report = [&] {
         m_messages->setBusy(true);
         const auto ready = qScopeGuard([this] { m_messages->setBusy(false); });
         return reports::prepareReport(data(), kind);
     }();
-    reports::showPreview(report, this);
+    reports::showPreview(report, this, [](QWidget* owner) -> std::unique_ptr<Interaction> {
+        return std::make_unique<MessageBoxInteraction>(owner);
+    });
 }
 
 void MainWindow::WindowInteraction::inform(const QString& text) {

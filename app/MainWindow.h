@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace hirasa {
 
+class ColumnWidths;
 class DataGrid;
 class DutyChangeActions;
 class MessageBoxInteraction;
@@ -41,6 +42,13 @@ public:
     bool isTeacherBusy(int teacherId, const QString& timeSlot, const QDate& examDate);
     static QString dayName(const QDate& date);
 
+    // Says above the grid when the exam rows no longer match the levels and the timetable, and
+    // shows the first steps while the school is empty.
+    void showSchoolState();
+    bool examRowsMatchTimetable();
+    // The program runs on a demo school beside the school's own file (`schoolFile`).
+    void setDemo(const QString& schoolFile);
+
     // The commands of the button column, top to bottom.
     void openSettings();
     void openLevels();
@@ -51,6 +59,11 @@ public:
     void showSignatureSheet();
     void showTeachersSchedules();
     void showClassSchedules();
+
+signals:
+    // The user asked for the demo school, or (from the demo) to go back to the school.
+    void demoRequested();
+    void schoolRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +91,10 @@ private:
     QFrame* buildFooter();
     QFrame* buildButtonColumn();
     void buildGrid();
+    QLabel* buildNotices();
+    void followLink(const QString& link);
+    bool storePendingEdits();
+    void fitGridColumns();
     QToolButton* addCommand(const char* name, const QString& caption, const QString& iconName,
                             void (MainWindow::*handler)());
     void runCommand(void (MainWindow::*handler)());
@@ -102,6 +119,10 @@ private:
     QLabel* busyPicture = nullptr;
     QFrame* footer = nullptr;
     DataGrid* assignmentsGrid = nullptr;
+    QLabel* demoNotice = nullptr;     // on the demo school: how to go back
+    QLabel* examRowsNotice = nullptr; // the exam rows no longer match the timetable
+    QLabel* firstSteps = nullptr;     // an empty school: where to begin
+    ColumnWidths* m_columnWidths = nullptr;
     DutyChangeActions* m_dutyChanges = nullptr; // exam-day changes over the grid
 };
 

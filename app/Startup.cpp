@@ -3,6 +3,7 @@
 #include "data/DatabaseError.h"
 #include "data/Interaction.h"
 #include "data/Settings.h"
+#include "scheduling/DemoSchool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,6 +47,19 @@ settleDatabaseFile(DatabaseSettings settings,
         }
     }
     return settings;
+}
+
+QString demoFileBeside(const QString& schoolFile) {
+    return QFileInfo(schoolFile).absoluteDir().filePath(QStringLiteral("hirasa-demo.db"));
+}
+
+DatabaseSettings demoSchoolBeside(const DatabaseSettings& school) {
+    DatabaseSettings demo = school;
+    demo.file = demoFileBeside(school.resolvedPath());
+    if (!QFileInfo::exists(demo.file))
+        SchoolData::createDatabase(
+            demo, [](SchoolData& data) { fillDemoSchool(data, DemoSchoolPlan::small()); });
+    return demo;
 }
 
 StartedProgram startProgram(const DatabaseSettings& settings) {

@@ -33,6 +33,13 @@ struct StartedProgram {
     bool isFallback() const { return !mainWindow; }
 };
 
+// The demo school's file, in the folder of the school's file `schoolFile`.
+QString demoFileBeside(const QString& schoolFile);
+// The settings that open the demo school: the small demo, made in its own file beside the
+// school's (once; a demo file already there is opened as it is), with the same password. The
+// school's own file is never written.
+DatabaseSettings demoSchoolBeside(const DatabaseSettings& school);
+
 // Creates the program's windows and data module. Any failure on the way leads, without a
 // message, to the fallback; when even the fallback's repair window cannot open the database,
 // that error is thrown to the caller.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <optional>
 
 namespace {
 
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
     hirasa::DatabaseSettings settings = hirasa::DatabaseSettings::load();
     hirasa::MessageBoxInteraction messages;
     bool copyOffered = false;
+    std::optional<hirasa::DatabaseSettings> school; // the school's own file, while on the demo
     for (;;) {
         try {
             const std::optional<hirasa::DatabaseSettings> settled = hirasa::settleDatabaseFile(
@@ -64,8 +66,37 @@ int main(int argc, char* argv[]) {
                 program.repairWindow->exec();
                 return 0;
             }
-            program.mainWindow->show();
-            return app.exec();
+            // The demo school and the way back: the window closes (storing what is pending) and
+            // the program starts again on the other file.
+            std::optional<hirasa::DatabaseSettings> next;
+            hirasa::MainWindow& window = *program.mainWindow;
+            QObject::connect(&window, &hirasa::MainWindow::demoRequested, [&] {
+                hirasa::ActionGuard(messages).run(
+                    [&] { next = hirasa::demoSchoolBeside(school.value_or(settings)); });
+                if (next && !window.close())
+                    next.reset();
+            });
+            QObject::connect(&window, &hirasa::MainWindow::schoolRequested, [&] {
+                next = school;
+                if (next && !window.close())
+                    next.reset();
+            });
+            window.show();
+            if (school)
+                window.setDemo(school->resolvedPath());
+            const int status = app.exec();
+            if (!next)
+                return status;
+            const bool toDemo = !school;
+            school = toDemo ? std::optional(settings) : std::nullopt;
+            settings = *next;
+            if (toDemo)
+                messages.inform(
+                    QStringLiteral("تفتح الآن المدرسة التجريبية من ملف خاص بها:\n%1\n\nملف "
+                                   "مدرستك لم يمس. للعودة إليه: «العودة إلى مدرستي» أعلى النافذة، "
+                                   "أو أغلق البرنامج وافتحه من جديد.")
+                        .arg(QDir::toNativeSeparators(settings.file)));
+            continue;
         } catch (const hirasa::DatabaseError& e) {
             // A file that cannot be read at all (damaged): a kept copy may take its place.
             if (!copyOffered && hirasa::Connection::isUnreadableFile(e)) {

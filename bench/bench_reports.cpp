@@ -4,15 +4,15 @@
 // times opening a saved report and the preview at the largest page count a file may hold.
 // With a folder as argument, the general schedule's PDF and xlsx are kept there to look at.
 
-#include "cli/DemoSchool.h"
-#include "cli/QuietInteraction.h"
 #include "data/Dataset.h"
+#include "data/QuietInteraction.h"
 #include "data/SchoolData.h"
 #include "data/Settings.h"
 #include "reports/PagePainter.h"
 #include "reports/PreviewWindow.h"
 #include "reports/Reports.h"
 #include "reports/XlsxExport.h"
+#include "scheduling/DemoSchool.h"
 #include "scheduling/ExamTableBuilder.h"
 #include "scheduling/FairDistributor.h"
 
@@ -67,9 +67,9 @@ int main(int argc, char* argv[]) {
     settings.file = dir.filePath(QStringLiteral("bench.db"));
     settings.key = QString::number(1000 + QRandomGenerator::global()->bounded(9000));
     SchoolData school(settings);
-    const cli::DemoSchoolPlan plan = cli::DemoSchoolPlan::large();
-    cli::fillDemoSchool(school, plan);
-    cli::QuietInteraction quiet;
+    const DemoSchoolPlan plan = DemoSchoolPlan::large();
+    fillDemoSchool(school, plan);
+    QuietInteraction quiet;
     ExamTableBuilder(school, quiet).populatePapersTable();
     FairDistributor(school, quiet).distributeFairly(1);
     school.assignments->refresh(); // as the main window does after a distribution

@@ -2,10 +2,10 @@
 // large, four times large), each in its own temporary database. Prints the median of several
 // runs; the targets are distribute <= 150 ms on the large school and <= 3 s on the 4x one.
 
-#include "cli/DemoSchool.h"
-#include "cli/QuietInteraction.h"
+#include "data/QuietInteraction.h"
 #include "data/SchoolData.h"
 #include "data/Settings.h"
+#include "scheduling/DemoSchool.h"
 #include "scheduling/ExamTableBuilder.h"
 #include "scheduling/FairDistributor.h"
 
@@ -33,16 +33,16 @@ double medianMs(int runs, const std::function<void()>& work) {
     return times.at(times.size() / 2);
 }
 
-void benchSchool(const char* label, const cli::DemoSchoolPlan& plan, int runs) {
+void benchSchool(const char* label, const DemoSchoolPlan& plan, int runs) {
     QTemporaryDir dir;
     DatabaseSettings settings;
     settings.file = dir.filePath(QStringLiteral("bench.db"));
     // A throwaway file: any key will do.
     settings.key = QString::number(1000 + QRandomGenerator::global()->bounded(9000));
     SchoolData school(settings);
-    cli::fillDemoSchool(school, plan);
+    fillDemoSchool(school, plan);
 
-    cli::QuietInteraction quiet;
+    QuietInteraction quiet;
     ExamTableCounts counts;
     const double populateMs =
         medianMs(runs, [&] { counts = ExamTableBuilder(school, quiet).populatePapersTable(); });
@@ -62,9 +62,9 @@ void benchSchool(const char* label, const cli::DemoSchoolPlan& plan, int runs) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const cli::DemoSchoolPlan large = cli::DemoSchoolPlan::large();
-    benchSchool("small", cli::DemoSchoolPlan::small(), 9);
+    const DemoSchoolPlan large = DemoSchoolPlan::large();
+    benchSchool("small", DemoSchoolPlan::small(), 9);
     benchSchool("large", large, 9);
-    benchSchool("4x", cli::DemoSchoolPlan::scaled(large, 4), 5);
+    benchSchool("4x", DemoSchoolPlan::scaled(large, 4), 5);
     return 0;
 }

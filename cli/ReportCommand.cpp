@@ -1,10 +1,12 @@
 #include "cli/ReportCommand.h"
 
 #include "data/OutputTarget.h"
+#include "data/QuietInteraction.h"
 #include "data/SchoolData.h"
 #include "reports/PagePainter.h"
 #include "reports/Reports.h"
 #include "reports/XlsxExport.h"
+#include "scheduling/ExamTableBuilder.h"
 
 namespace hirasa::cli {
 
@@ -26,6 +28,12 @@ int writeReport(CliContext& context, const QStringList& arguments) {
 
     const std::unique_ptr<SchoolData> school = context.openDatabase();
     checkOutputTarget(file); // the database is open now, so it is recognised under any name
+    QuietInteraction quiet;
+    if (!ExamTableBuilder(*school, quiet).examRowsMatchTimetable())
+        context.err << "warning: the exam rows do not match the timetable (levels, sections or "
+                       "subjects changed since the last populate); the report shows the old "
+                       "rows"
+                    << Qt::endl;
     const reports::PreparedReport report = reports::prepareReport(*school, *kind);
     if (format == u"--pdf")
         reports::writePdf(report, file);

@@ -2,9 +2,9 @@
 
 #include "cli/CliOptions.h"
 #include "cli/ConsoleInteraction.h"
-#include "cli/DemoSchool.h"
 #include "data/DatabaseError.h"
 #include "data/SchoolData.h"
+#include "scheduling/DemoSchool.h"
 #include "scheduling/ExamTableBuilder.h"
 #include "scheduling/FairDistributor.h"
 

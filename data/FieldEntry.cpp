@@ -59,6 +59,7 @@ QString fieldTitle(const QString& table, const QString& field) {
         {QStringLiteral("profil.nom_ecol"), QStringLiteral("اسم المؤسسة")},
         {QStringLiteral("profil.wilaya"), QStringLiteral("البلدية")},
         {QStringLiteral("profil.mawsim"), QStringLiteral("الموسم")},
+        {QStringLiteral("profil.fasl"), QStringLiteral("الفصل")},
         {QStringLiteral("profil.resrv"), QStringLiteral("عدد الاحتياط في كل فترة")},
         {QStringLiteral("profil.show_sal"), QStringLiteral("طباعة رقم القاعة في الجدول الفردي")},
         {QStringLiteral("profil.show_jop"),

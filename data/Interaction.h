@@ -21,7 +21,8 @@ public:
         for (const QString& text : texts)
             inform(text);
     }
-    // A Yes/No question without icon; true only for Yes.
+    // A Yes/No question without icon; true only for Yes. No is the default (Return and Esc
+    // answer it), since Yes removes or replaces something: the question names what.
     virtual bool confirm(const QString& title, const QString& text) = 0;
     // Lets the window system handle what is pending (keeps the window painted on long work).
     virtual void processEvents() {}

@@ -6,15 +6,18 @@
 #include "reports/ReportError.h"
 
 #include <QBuffer>
+#include <QGlyphRun>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <QTextOption>
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -80,14 +83,17 @@ private:
 
     // A text laid out in lines for a width. A line is placed by the report font's own
     // metrics (Arial, or Liberation Sans with the same metrics), not by the taller ones of the
-    // Arabic fallback, so a line of Arabic sits in its box as it would in Arial. Several lines
-    // are spaced by the ink they carry, so that Arabic marks do not run into the line above.
+    // Arabic fallback, so a line of Arabic sits in its box as it would in Arial; but its box is
+    // as tall as the ink it carries, in whichever face drew each letter, so that the dots below
+    // a final yeh or the tail of a noon are never cut off ("بن علي" must not print "بن على").
     struct Lines {
         std::unique_ptr<QTextLayout> layout;
         QList<QTextLine> lines;
-        double ascent = 0.0;  // from the top of the block to the first baseline
-        double spacing = 0.0; // from baseline to baseline
-        double descent = 0.0; // below the last baseline
+        double ascent = 0.0;   // from the top of the block to the first baseline
+        double spacing = 0.0;  // from baseline to baseline
+        double descent = 0.0;  // below the last baseline
+        double inkAbove = 0.0; // how far the ink of any line reaches above its baseline
+        double inkBelow = 0.0; // and below it
         bool tooWide = false;
         bool clip = false;   // drawn clipped to the box
         qsizetype drawn = 0; // the first lines, all unless the text is too long for its box
@@ -95,6 +101,26 @@ private:
         double height(qsizetype count) const { return ascent + (count - 1) * spacing + descent; }
         double height() const { return height(lines.size()); }
     };
+
+    // How far the ink of a laid-out line reaches above and below its baseline.
+    static std::pair<double, double> inkAboveAndBelow(const QTextLine& line) {
+        double above = 0.0;
+        double below = 0.0;
+        const double baseline = line.y() + line.ascent();
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                const QRectF ink = font.boundingRect(glyphs[i]).translated(positions[i]);
+                if (ink.isEmpty())
+                    continue;
+                above = std::max(above, baseline - ink.top());
+                below = std::max(below, ink.bottom() - baseline);
+            }
+        }
+        return {above, below};
+    }
 
     Lines layOut(const TextBox& box, double pointSize, double width) {
         const QFont& f = font(pointSize, box.bold);
@@ -118,13 +144,14 @@ private:
         const QFontMetricsF metrics(f, m_painter.device());
         result.ascent = metrics.ascent();
         result.descent = metrics.descent();
-        if (result.lines.size() > 1) {
-            for (const QTextLine& line : result.lines) {
-                const QRectF ink =
-                    metrics.tightBoundingRect(box.text.mid(line.textStart(), line.textLength()));
-                result.ascent = std::max(result.ascent, -ink.top());
-                result.descent = std::max(result.descent, ink.bottom());
-            }
+        for (const QTextLine& line : result.lines) {
+            const auto [above, below] = inkAboveAndBelow(line);
+            result.inkAbove = std::max(result.inkAbove, above);
+            result.inkBelow = std::max(result.inkBelow, below);
+        }
+        if (result.lines.size() > 1) { // lines spaced by their ink, so marks never touch
+            result.ascent = std::max(result.ascent, result.inkAbove);
+            result.descent = std::max(result.descent, result.inkBelow);
         }
         result.spacing = std::max(metrics.height(), result.ascent + result.descent);
         result.drawn = result.lines.size();
@@ -160,19 +187,22 @@ private:
         if (known != m_layouts.end())
             return known->second;
 
-        // One line fits while its baseline is inside the box; more lines need all their ink.
+        // One line stands where the report font's metrics put it, moved only as far as its ink
+        // needs to stay in the box (the insets included); more lines keep inside the insets.
+        const double insetY = inner.top() - r.top();
         const auto fits = [&](const Lines& text) {
             if (text.tooWide)
                 return false;
-            return text.lines.size() == 1 ? text.ascent <= r.height()
+            return text.lines.size() == 1 ? text.inkAbove + text.inkBelow <= r.height()
                                           : text.height() <= inner.height();
         };
         Lines text = layOut(box, box.fontSize, inner.width());
         for (int percent = 95; !fits(text) && percent >= smallestPercent; percent -= 5)
             text = layOut(box, box.fontSize * percent / 100.0, inner.width());
 
+        const bool fitting = fits(text);
         double top = 0.0;
-        if (!fits(text)) {
+        if (!fitting) {
             while (text.drawn > 1 && text.height(text.drawn) > inner.height())
                 --text.drawn;
         } else if (box.alignment & Qt::AlignBottom) {
@@ -180,12 +210,18 @@ private:
         } else if (!(box.alignment & Qt::AlignTop)) {
             top = (inner.height() - text.height()) / 2.0;
         }
+        if (fitting && text.lines.size() == 1) {
+            const double baseline = std::clamp(top + text.ascent, text.inkAbove - insetY,
+                                               inner.height() + insetY - text.inkBelow);
+            top = baseline - text.ascent;
+        }
         const double height = text.height(text.drawn);
         for (int i = 0; i < text.lines.size(); ++i) {
             const double baseline = top + text.ascent + i * text.spacing;
             text.lines[i].setPosition(QPointF(0.0, baseline - text.lines[i].ascent()));
         }
-        text.clip = text.tooWide || top < 0.0 || top + height > inner.height();
+        text.clip =
+            !fitting || (text.lines.size() > 1 && (top < 0.0 || top + height > inner.height()));
         return m_layouts.emplace(key, std::move(text)).first->second;
     }
 

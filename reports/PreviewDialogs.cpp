@@ -2,12 +2,17 @@
 
 #include "reports/PreviewMarginsDialog.h"
 
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 
 namespace hirasa::reports {
 
@@ -18,10 +23,18 @@ const QString cancelCaption = QStringLiteral("إلغاء");
 // Large enough for the names, sizes and dates of the list to read whole.
 constexpr QSize fileDialogSize(860, 540);
 
+// The folder the last export went to, kept in the user's own settings.
+QSettings exportSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("hirasa"),
+                     QStringLiteral("windows"));
+}
+
 QString chooseFile(QWidget* parent, const QString& title, const QString& filter,
                    QFileDialog::AcceptMode mode, const QString& folder = {}) {
     QFileDialog dialog(parent, title, folder, filter);
     dialog.resize(fileDialogSize);
+    // The names alone: the patterns of a filter read backwards in a right-to-left list.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(mode);
     dialog.setLabelText(QFileDialog::Accept, mode == QFileDialog::AcceptSave
                                                  ? QStringLiteral("حفظ")
@@ -47,6 +60,21 @@ QString chooseFileToSave(QWidget* parent, const QString& title, const QString& f
 
 QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& filter) {
     return chooseFile(parent, title, filter, QFileDialog::AcceptOpen);
+}
+
+QString chooseExportFile(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& proposedName) {
+    QSettings settings = exportSettings();
+    const QString folder =
+        settings
+            .value(QStringLiteral("exports/folder"),
+                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .toString();
+    const QString chosen = chooseFile(parent, title, filter, QFileDialog::AcceptSave,
+                                      QDir(folder).filePath(proposedName));
+    if (!chosen.isEmpty())
+        settings.setValue(QStringLiteral("exports/folder"), QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 bool setUpPrinter(QWidget* parent, QPrinter& printer) {
@@ -86,7 +114,15 @@ std::unique_ptr<QMessageBox> previewMessageBox(QWidget* parent, const QString& t
 }
 
 PreviewDialogs standardPreviewDialogs() {
-    return {chooseFileToSave, chooseFileToOpen, setUpPrinter, chooseMargins, inform};
+    return {chooseFileToSave, chooseFileToOpen, chooseExportFile,
+            setUpPrinter,     chooseMargins,    inform};
+}
+
+QString proposedFileName(const QString& title, const QString& suffix) {
+    QString name = title + QStringLiteral(" - ") + QDate::currentDate().toString(Qt::ISODate);
+    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name.replace(unfit, QStringLiteral(" "));
+    return name.simplified() + u'.' + suffix;
 }
 
 } // namespace hirasa::reports

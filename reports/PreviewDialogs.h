@@ -24,6 +24,11 @@ struct PreviewDialogs {
 
     FileChooser saveFileName;
     FileChooser openFileName;
+    // A file to write an export or a saved report to, proposing `proposedName` in the folder
+    // the last one went to; empty when the user cancelled.
+    std::function<QString(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& proposedName)>
+        exportFileName;
     // Lets the user set up `printer`; true when printing is to go ahead.
     std::function<bool(QWidget* parent, QPrinter& printer)> setUpPrinter;
     // The page margins in mm, starting from `current`; nothing when the user cancelled.
@@ -38,6 +43,10 @@ PreviewDialogs standardPreviewDialogs();
 // `folder`; empty when the user cancelled.
 QString chooseExistingFile(QWidget* parent, const QString& title, const QString& filter,
                            const QString& folder);
+
+// A file name for what `title` names, written today: "الجدول العام - ثانوية الأمل -
+// 2025-06-10.pdf", without the characters a file name cannot hold.
+QString proposedFileName(const QString& title, const QString& suffix);
 
 // The box the standard `inform` shows: owned by `parent`, titled with the program's name.
 std::unique_ptr<QMessageBox> previewMessageBox(QWidget* parent, const QString& text);

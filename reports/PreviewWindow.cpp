@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -435,29 +436,43 @@ void PreviewWindow::openReport() {
     showNewReport();
 }
 
+QString PreviewWindow::exportFileName(const QString& title, const QString& filter,
+                                      const QString& suffix) {
+    return m_dialogs.exportFileName(this, title, filter,
+                                    proposedFileName(m_report.documentTitle(), suffix));
+}
+
+void PreviewWindow::sayWhereWritten(const QString& fileName) {
+    inform(QStringLiteral("كتب الملف في:\n%1").arg(QDir::toNativeSeparators(fileName)));
+}
+
 void PreviewWindow::saveReport() {
     const QString fileName =
-        m_dialogs.saveFileName(this, QStringLiteral("حفظ التقرير"), savedReportFilter);
-    if (!fileName.isEmpty())
-        m_report.save(fileName);
+        exportFileName(QStringLiteral("حفظ التقرير"), savedReportFilter, QStringLiteral("hpr"));
+    if (fileName.isEmpty())
+        return;
+    m_report.save(fileName);
+    sayWhereWritten(fileName);
 }
 
 void PreviewWindow::exportPdf() {
     const QString fileName =
-        m_dialogs.saveFileName(this, QStringLiteral("تصدير إلى ملف PDF"), pdfFilter);
+        exportFileName(QStringLiteral("تصدير إلى ملف PDF"), pdfFilter, QStringLiteral("pdf"));
     if (fileName.isEmpty())
         return;
     runWithProgress(QStringLiteral("جارٍ التصدير إلى ملف PDF..."),
                     [&](const Progress& progress) { writePdf(m_report, fileName, progress); });
+    sayWhereWritten(fileName);
 }
 
 void PreviewWindow::exportSpreadsheet() {
-    const QString fileName =
-        m_dialogs.saveFileName(this, QStringLiteral("تصدير إلى مصنف Excel"), spreadsheetFilter);
+    const QString fileName = exportFileName(QStringLiteral("تصدير إلى مصنف Excel"),
+                                            spreadsheetFilter, QStringLiteral("xlsx"));
     if (fileName.isEmpty())
         return;
     runWithProgress(QStringLiteral("جارٍ التصدير إلى مصنف Excel..."),
                     [&](const Progress& progress) { writeXlsx(m_report, fileName, progress); });
+    sayWhereWritten(fileName);
 }
 
 void PreviewWindow::showFindBar() {
@@ -581,8 +596,15 @@ void PreviewWindow::lastPage() {
     goToPage(int(m_report.pages.size()) - 1);
 }
 
-void showPreview(const PreparedReport& report, QWidget* parent) {
+void showPreview(const PreparedReport& report, QWidget* parent, const MessageLayer& messages) {
     PreviewWindow preview(report, parent);
+    if (messages) {
+        PreviewDialogs dialogs = standardPreviewDialogs();
+        dialogs.inform = [messages](QWidget* owner, const QString& text) {
+            messages(owner)->inform(text);
+        };
+        preview.setDialogs(std::move(dialogs));
+    }
     preview.exec();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "data/Interaction.h"
 #include "reports/PreparedReport.h"
 #include "reports/PreviewDialogs.h"
 #include "reports/PreviewSearch.h"
 
 #include <QDialog>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -50,6 +53,8 @@ private:
     QAction* addToolAction(const QString& name, const QString& icon, const QString& text,
                            const QList<QKeySequence>& keys, void (PreviewWindow::*handler)());
     void guarded(void (PreviewWindow::*handler)()) noexcept;
+    QString exportFileName(const QString& title, const QString& filter, const QString& suffix);
+    void sayWhereWritten(const QString& fileName);
     void runWithProgress(const QString& label, const std::function<void(const Progress&)>& work);
     void inform(const QString& text);
     QWidget* createFindBar();
@@ -103,7 +108,12 @@ private:
     PreviewPagesView* m_view;
 };
 
-// Shows `report` in a modal, maximized preview and returns when the user closes it.
-void showPreview(const PreparedReport& report, QWidget* parent);
+// The program's messages over a window: the one message-box layer, made for the window that
+// owns the message.
+using MessageLayer = std::function<std::unique_ptr<Interaction>(QWidget* owner)>;
+
+// Shows `report` in a modal, maximized preview and returns when the user closes it; its
+// messages go through `messages` (the preview's own boxes when none is given).
+void showPreview(const PreparedReport& report, QWidget* parent, const MessageLayer& messages = {});
 
 } // namespace hirasa::reports

@@ -30,6 +30,14 @@ QStringList timetableLevels(Connection& db) {
     return names;
 }
 
+// One exam row as a comparable text: section, subject, date, time slot, invigilators.
+QString examKey(const QString& section, const QString& subject, const QDate& date,
+                const QString& timeSlot, int requiredProctors) {
+    return QStringList{section, subject, date.toString(Qt::ISODate), timeSlot,
+                       QString::number(requiredProctors)}
+        .join(QChar(0x1f));
+}
+
 QString rangeText(bounds::Range range) {
     return QStringLiteral("عدداً صحيحاً من %1 إلى %2").arg(range.min).arg(range.max);
 }
@@ -109,6 +117,33 @@ ExamTableBuilder::plannedExams(const QHash<QString, QStringList>& sectionsByLeve
                       timetable.textValue(QStringLiteral("TimeSlot")), int(*proctors)});
     }
     return exams;
+}
+
+bool ExamTableBuilder::examRowsMatchTimetable() {
+    Connection& db = m_school.database();
+    QStringList planned;
+    try {
+        QHash<QString, QStringList> sectionsByLevel;
+        for (const QString& level : timetableLevels(db))
+            sectionsByLevel.insert(level, sectionsOf(level));
+        for (const PlannedExam& exam : plannedExams(sectionsByLevel)) {
+            for (const QString& section : exam.sections)
+                planned << examKey(section, exam.subject, exam.date, exam.timeSlot,
+                                   exam.requiredProctors);
+        }
+    } catch (const DatabaseError&) {
+        return false;
+    }
+    QStringList stored;
+    Statement rows(db, QString::fromLatin1(sql::selectExamsByPeriod));
+    while (rows.next())
+        stored << examKey(
+            rows.textValue(QStringLiteral("ClassName")), rows.textValue(QStringLiteral("Subject")),
+            rows.dateValue(QStringLiteral("ExamDate")), rows.textValue(QStringLiteral("TimeSlot")),
+            rows.intValue(QStringLiteral("RequiredProctors")));
+    planned.sort();
+    stored.sort();
+    return planned == stored;
 }
 
 ExamTableCounts ExamTableBuilder::populatePapersTable() {

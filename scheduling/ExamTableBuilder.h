@@ -31,6 +31,11 @@ public:
     // rows go with them and the history of hand changes ends (DutyHistory::endAfterRebuild).
     ExamTableCounts populatePapersTable();
 
+    // True when the stored exam rows are the ones a rebuild would write now from the levels,
+    // their sections and the timetable. A timetable the rebuild would refuse matches nothing.
+    // Read from the file, so it holds across a restart.
+    bool examRowsMatchTimetable();
+
     // "L" for one section, "L -  1" .. "L -  n" for more, none for a count of 0 or less.
     static QStringList sectionNames(const QString& level, int sectionCount);
 

@@ -82,6 +82,8 @@ private slots:
     void failurePartWayChangesNothing();
     void storedValuesAreCheckedBeforeAnythingChanges_data();
     void storedValuesAreCheckedBeforeAnythingChanges();
+    void examRowsMatchTheTimetableUntilItChanges_data();
+    void examRowsMatchTheTimetableUntilItChanges();
 };
 
 void tst_ExamTableBuilder::rebuild_data() {
@@ -310,6 +312,56 @@ void tst_ExamTableBuilder::storedValuesAreCheckedBeforeAnythingChanges() {
     }
     QCOMPARE(school.everything(), before);
     QCOMPARE(school.ui.messages.size(), 1); // only the first rebuild reported
+}
+
+void tst_ExamTableBuilder::examRowsMatchTheTimetableUntilItChanges_data() {
+    QTest::addColumn<QString>("change"); // SQL run after the rebuild
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("rooms given") << "UPDATE Papers SET sal_n = 'R1'" << true;
+    QTest::newRow("a level's sections")
+        << "UPDATE Classes SET NumberOfSections = 3 WHERE ClassName = 'A'" << false;
+    QTest::newRow("a level gone, its rows too") << "DELETE FROM Classes WHERE ClassName = 'B';"
+                                                   "DELETE FROM Papers_Schedule_Template WHERE "
+                                                   "ClassName = 'B'"
+                                                << false;
+    QTest::newRow("a subject") << "UPDATE Papers_Schedule_Template SET SubjectName = 'Physics' "
+                                  "WHERE SubjectName = 'Arabic'"
+                               << false;
+    QTest::newRow("a date") << "UPDATE Papers_Schedule_Template SET ExamDate = '2025-06-12'"
+                            << false;
+    QTest::newRow("a time slot") << "UPDATE Papers_Schedule_Template SET TimeSlot = '09:00'"
+                                 << false;
+    QTest::newRow("invigilators") << "UPDATE Papers_Schedule_Template SET RequiredProctors = 3"
+                                  << false;
+    QTest::newRow("an exam row removed") << "DELETE FROM Papers WHERE ExamID = 1" << false;
+    QTest::newRow("a value the rebuild refuses")
+        << "UPDATE Classes SET NumberOfSections = 'two' WHERE ClassName = 'A'" << false;
+}
+
+// Read from the file each time: what a restart, another window or hirasa-cli sees alike.
+void tst_ExamTableBuilder::examRowsMatchTheTimetableUntilItChanges() {
+    QFETCH(QString, change);
+    QFETCH(bool, matches);
+    School s;
+    s.level(QStringLiteral("A"), 2);
+    s.level(QStringLiteral("B"), 1);
+    s.timetableRow(QStringLiteral("A"));
+    s.timetableRow(QStringLiteral("A"), QStringLiteral("Arabic"), QDate(2025, 6, 11), 1);
+    s.timetableRow(QStringLiteral("B"));
+    QVERIFY(!ExamTableBuilder(s.school, s.ui).examRowsMatchTimetable()); // never built
+    s.rebuild();
+    QVERIFY(ExamTableBuilder(s.school, s.ui).examRowsMatchTimetable());
+    if (!change.isEmpty())
+        s.school.database().exec(change);
+    {
+        SchoolData reopened(s.db.settings);
+        QCOMPARE(ExamTableBuilder(reopened, s.ui).examRowsMatchTimetable(), matches);
+    }
+    if (change.contains(QLatin1String("'two'")))
+        return; // a rebuild refuses it, and says so
+    s.rebuild();
+    QVERIFY(ExamTableBuilder(s.school, s.ui).examRowsMatchTimetable());
 }
 
 QTEST_GUILESS_MAIN(tst_ExamTableBuilder)

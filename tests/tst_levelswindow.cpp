@@ -56,6 +56,11 @@ private slots:
     void deleteAsksNothingOverARefusedCell();
     void countsOutsideTheirRangeRefused_data();
     void countsOutsideTheirRangeRefused();
+    void closingByFrameStoresTheNumber();
+    void buttonsAnswerTheKeyboardInReadingOrder();
+    void closingOverARefusedCountAsks();
+    void closingAfterAChangeOffersTheRebuild_data();
+    void closingAfterAChangeOffersTheRebuild();
 
 private:
     void open(); // after seeding
@@ -151,7 +156,7 @@ void tst_LevelsWindow::deleteLevel() {
     QCOMPARE(timetable().model()->rowCount(), 2); // the renamed level's row is not shown
     f->ui.answers.enqueue(answer);
     click("deleteLevelButton");
-    f->verifyDeletionAsked(QStringLiteral("تريد حذف القسم المحدد مع مواده المسجلة"), {});
+    f->verifyDeletionAsked(QStringLiteral("حذف المستوى «A» مع مواده؟"), {});
     QCOMPARE(f->rows("SELECT ClassName FROM Classes ORDER BY ClassID"), levelsLeft);
     QCOMPARE(f->rows("SELECT ClassName FROM Papers_Schedule_Template ORDER BY ClassName"),
              timetableLeft);
@@ -188,7 +193,8 @@ void tst_LevelsWindow::deleteTimetableRow() {
         clickCell(timetable(), 1, 0);
     f->ui.answers.enqueue(answer);
     click("deleteTimetableRowButton");
-    f->verifyDeletionAsked(QStringLiteral("تريد حذف المادة المحددة"), messages);
+    f->verifyDeletionAsked(
+        seeded ? QStringLiteral("حذف المادة «Arabic» من جدول المستوى «A»؟") : QString(), messages);
     QCOMPARE(f->rows("SELECT SubjectName FROM Papers_Schedule_Template ORDER BY TemplateID"), left);
 
     f->ui.answers.enqueue(true); // deleting a level from an empty list fails the same way
@@ -455,6 +461,116 @@ void tst_LevelsWindow::countsOutsideTheirRangeRefused() {
                               : "SELECT RequiredProctors FROM Papers_Schedule_Template "
                                 "WHERE TemplateID = 1"),
              stored);
+}
+
+void tst_LevelsWindow::buttonsAnswerTheKeyboardInReadingOrder() {
+    f->seed(QString::fromLatin1(twoLevels));
+    open();
+    const QStringList order{"addLevelButton",
+                            "deleteLevelButton",
+                            "addTimetableRowButton",
+                            "deleteTimetableRowButton",
+                            "importButton",
+                            "exportButton",
+                            "levelsGrid",
+                            "timetableGrid",
+                            "confirmButton"};
+    QStringList visited;
+    QWidget* widget = form->findChild<QWidget*>(order.first());
+    for (int step = 0; step < 400 && visited.size() < order.size(); ++step) {
+        if (order.contains(widget->objectName()) && (widget->focusPolicy() & Qt::TabFocus) &&
+            !visited.contains(widget->objectName()))
+            visited << widget->objectName();
+        widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(visited, order);
+    // A click gives a button no focus (an open cell stays open); each shows its key.
+    for (QToolButton* button : form->findChildren<QToolButton*>()) {
+        QVERIFY2(!(button->focusPolicy() & Qt::ClickFocus), qPrintable(button->objectName()));
+        QVERIFY2(
+            !button->shortcut().isEmpty() &&
+                button->toolTip().contains(button->shortcut().toString(QKeySequence::NativeText)),
+            qPrintable(button->objectName()));
+    }
+    levels().setFocus();
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier); // confirm
+    QTRY_COMPARE(rebuilds, 1);
+}
+
+// A number of invigilators typed and the window closed at once by its frame: the file holds it.
+void tst_LevelsWindow::closingByFrameStoresTheNumber() {
+    f->seed(QString::fromLatin1(twoLevels));
+    open();
+    typeIntoCell(timetable(), 0, 3, QStringLiteral("3")); // still in the cell's editor
+    QVERIFY(form->close());
+    QCOMPARE(f->rows("SELECT RequiredProctors FROM Papers_Schedule_Template WHERE TemplateID = 1"),
+             QStringLiteral("3"));
+    QCOMPARE(f->school->levelTimetable->state(), Dataset::State::Browse);
+    QVERIFY(f->ui.messages.isEmpty());
+    QCOMPARE(rebuilds, 0); // offered (the exam rows were never built) and declined
+    QCOMPARE(f->ui.questions.size(), 1);
+}
+
+void tst_LevelsWindow::closingOverARefusedCountAsks() {
+    f->seed(QString::fromLatin1(twoLevels));
+    ExamTableBuilder(*f->school, f->ui).populatePapersTable();
+    f->ui.messages.clear();
+    open();
+    typeIntoCell(levels(), 1, 1, QStringLiteral("two"));
+    form->close(); // no answer given: No, the default
+    QVERIFY(form->isVisible());
+    QCOMPARE(f->ui.messages.size(), 1);
+    QVERIFY(f->ui.messages[0].contains(QStringLiteral("two")));
+    QCOMPARE(openEditorText(levels()), QStringLiteral("two"));
+
+    // Corrected, the window closes and stores it; then the exam rows no longer match.
+    typeIntoCell(levels(), 1, 1, QStringLiteral("2"));
+    f->ui.answers.enqueue(false);
+    QVERIFY(form->close());
+    QCOMPARE(f->rows("SELECT NumberOfSections FROM Classes WHERE ClassName = 'B'"),
+             QStringLiteral("2"));
+    QCOMPARE(f->ui.questions.size(), 2);
+    QVERIFY(!ExamTableBuilder(*f->school, f->ui).examRowsMatchTimetable());
+}
+
+void tst_LevelsWindow::closingAfterAChangeOffersTheRebuild_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("examLevels");
+    QTest::newRow("nothing changed: no question") << "" << true << 0 << "A -  1;A -  2;B;Old";
+    QTest::newRow("level deleted, rebuild declined")
+        << "delete" << false << 2 << "A -  1;A -  2;B;Old";
+    QTest::newRow("level deleted, rebuilt") << "delete" << true << 2 << "B";
+    QTest::newRow("sections changed, rebuilt")
+        << "sections" << true << 1 << "A -  1;A -  2;B -  1;B -  2;Old";
+}
+
+// The exam rows built, then the levels changed and the window closed without confirming.
+void tst_LevelsWindow::closingAfterAChangeOffersTheRebuild() {
+    QFETCH(QString, change);
+    QFETCH(bool, answer);
+    QFETCH(int, questions);
+    QFETCH(QString, examLevels);
+    f->seed(QString::fromLatin1(twoLevels));
+    ExamTableBuilder(*f->school, f->ui).populatePapersTable();
+    open();
+    if (change == QLatin1String("delete")) {
+        f->ui.answers.enqueue(true);
+        click("deleteLevelButton");
+    } else if (change == QLatin1String("sections")) {
+        typeIntoCell(levels(), 1, 1, QStringLiteral("2"));
+    }
+    f->ui.answers.enqueue(answer);
+    QVERIFY(form->close());
+    QCOMPARE(f->ui.questions.size(), questions);
+    if (questions > 0)
+        QVERIFY2(f->ui.questions.last().contains(QStringLiteral("إعادة إنشاء جدول الامتحانات")),
+                 qPrintable(f->ui.questions.last()));
+    QCOMPARE(rebuilds, questions > 0 && answer ? 1 : 0);
+    QCOMPARE(f->rows("SELECT DISTINCT ClassName FROM Papers ORDER BY ClassName"), examLevels);
+    QCOMPARE(ExamTableBuilder(*f->school, f->ui).examRowsMatchTimetable(),
+             questions == 0 || answer);
 }
 
 QTEST_MAIN(tst_LevelsWindow)

@@ -134,6 +134,9 @@ private slots:
     void buttonColumn();
     void gridColumns_data();
     void gridColumns();
+    void examRowsNoticeFollowsTheTimetable();
+    void commandsAnswerTheKeyboardInReadingOrder();
+    void closingStoresWhatIsPending();
     void headerFollowsProfile_data();
     void headerFollowsProfile();
     void commandsOpenTheirWindows_data();
@@ -213,15 +216,15 @@ void tst_MainWindow::gridColumns_data() {
     QTest::newRow("day") << 0 << "ExamDate"
                          << "يوم" << 0 << true;
     QTest::newRow("time slot") << 1 << "TimeSlot"
-                               << "توقيت" << 143 << true;
+                               << "توقيت" << 120 << true;
     QTest::newRow("section") << 2 << "ClassName"
-                             << "القسم" << 160 << false;
+                             << "القسم" << 120 << false;
     QTest::newRow("subject") << 3 << "Subject"
-                             << "المادة" << 146 << false;
+                             << "المادة" << 130 << false;
     QTest::newRow("invigilator") << 4 << "FullName"
                                  << "الحارس" << 152 << false;
     QTest::newRow("room") << 5 << "sal_n"
-                          << "الحجرة" << 100 << false;
+                          << "الحجرة" << 80 << false;
     QTest::newRow("role") << 6 << "Role"
                           << "وضعية" << 70 << false;
 }
@@ -285,6 +288,105 @@ void tst_MainWindow::headerFollowsProfile() {
     MainWindow second;
     second.bindData(*w.school);
     QCOMPARE(second.findChild<QLabel*>(QStringLiteral("schoolName"))->text(), school);
+}
+
+// The exam rows built from the timetable, then the timetable changed behind them: the main
+// window says so (after a restart too) until a rebuild, and a report says it before it shows.
+void tst_MainWindow::examRowsNoticeFollowsTheTimetable() {
+    MainWindowOnSchool w;
+    w.school->database().exec(QStringLiteral(
+        "INSERT INTO Classes (ClassName, NumberOfSections) VALUES ('A', 2);"
+        "INSERT INTO Papers_Schedule_Template (id_classe, ClassName, SubjectName, ExamDate, "
+        "TimeSlot, RequiredProctors) VALUES (1, 'A', 'M', '2025-06-10', '08:00', 1);"));
+    w.school->levels->refresh();
+    w.form->show();
+    auto* notice = w.child<QLabel>("examRowsNotice");
+    w.form->showSchoolState();
+    QVERIFY(notice->isVisible()); // never built
+    w.form->rebuildExamTable();
+    QVERIFY(!notice->isVisible());
+    QVERIFY(!w.child<QLabel>("firstSteps")->isVisible());
+
+    w.school->database().exec(
+        QStringLiteral("UPDATE Papers_Schedule_Template SET RequiredProctors = 2"));
+    w.form->showSchoolState();
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->text().contains(QStringLiteral("href=\"levels\"")));
+    {
+        MainWindow restarted;
+        restarted.bindData(*w.school);
+        restarted.show();
+        QVERIFY(restarted.findChild<QLabel*>(QStringLiteral("examRowsNotice"))->isVisible());
+    }
+
+    w.interaction.messages.clear();
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    w.child<QToolButton>("generalScheduleButton")->click();
+    QCOMPARE(w.interaction.messages.size(), 1);
+    QVERIFY2(w.interaction.messages[0].contains(QStringLiteral("لا يطابق جدول الاختبارات")),
+             qPrintable(w.interaction.messages[0]));
+
+    w.form->rebuildExamTable();
+    QVERIFY(!notice->isVisible());
+}
+
+// Tab visits the nine commands from the top, each answers its Alt+digit, shown in its tip.
+void tst_MainWindow::commandsAnswerTheKeyboardInReadingOrder() {
+    MainWindowOnSchool w;
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    const QStringList names{"settingsButton",       "levelsButton",
+                            "roomsButton",          "teachersButton",
+                            "distributeButton",     "generalScheduleButton",
+                            "signatureSheetButton", "teachersSchedulesButton",
+                            "classSchedulesButton"};
+    QStringList visited;
+    QWidget* widget = w.child<QToolButton>("settingsButton");
+    for (int step = 0; step < 200 && visited.size() < names.size(); ++step) {
+        if (qobject_cast<QToolButton*>(widget) && names.contains(widget->objectName()) &&
+            (widget->focusPolicy() & Qt::TabFocus) && !visited.contains(widget->objectName()))
+            visited << widget->objectName();
+        widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(visited, names);
+    for (int i = 0; i < names.size(); ++i) {
+        auto* button = w.child<QToolButton>(qPrintable(names[i]));
+        const QKeySequence key(Qt::ALT | Qt::Key(Qt::Key_1 + i));
+        QCOMPARE(button->shortcut(), key);
+        QVERIFY2(button->toolTip().contains(key.toString(QKeySequence::NativeText)),
+                 qPrintable(button->toolTip()));
+    }
+    // Alt+4 opens the teachers window.
+    QString opened;
+    QTimer::singleShot(300, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            modal->close();
+        }
+    });
+    QTest::keyClick(w.form.get(), Qt::Key_4, Qt::AltModifier);
+    QTRY_COMPARE(opened, QStringLiteral("teachersWindow"));
+}
+
+void tst_MainWindow::closingStoresWhatIsPending() {
+    MainWindowOnSchool w;
+    w.form->show();
+    w.school->profile->setFieldValue(QStringLiteral("fasl"), QStringLiteral("الفصل الأول"));
+    QVERIFY(w.form->close());
+    QCOMPARE(test::queryRows(w.school->database(), QStringLiteral("SELECT fasl FROM profil")),
+             QStringList{QStringLiteral("الفصل الأول")});
+
+    // A value refused when stored keeps the window open, the user keeping the edit.
+    w.form->show();
+    w.school->profile->setFieldValue(QStringLiteral("nom_ecol"), QString(151, u'x'));
+    QVERIFY(!w.form->close());
+    QVERIFY(w.form->isVisible());
+    QCOMPARE(w.interaction.messages.size(), 1);
+    QCOMPARE(w.interaction.questions.size(), 1);
+    QCOMPARE(w.school->profile->state(), Dataset::State::Edit);
 }
 
 void tst_MainWindow::commandsOpenTheirWindows_data() {
@@ -581,18 +683,32 @@ void tst_MainWindow::sectionsShownWholeAndWidthsSetByHandKept() {
     w.school->database().exec(QStringLiteral("UPDATE Papers SET ClassName = '%1' WHERE "
                                              "ClassName = 'A'")
                                   .arg(section));
+    w.school->database().exec(
+        QStringLiteral("UPDATE Papers SET Subject = 'التربية الإسلامية والمدنية والتكنولوجيا'"));
     w.child<QToolButton>("distributeButton")->click();
     DataGrid* grid = w.grid();
-    // The section and the invigilator columns are as wide as their texts, so that sections
-    // differing only by their number can be told apart.
-    QVERIFY(grid->columnWidth(2) > QFontMetrics(grid->font()).horizontalAdvance(section));
+    // At the window's opening size (it fits a 1366x768 screen) every column is in sight, the
+    // role and the room too; a section too long for its column keeps its number.
+    QVERIFY(w.form->width() <= 1366 && w.form->frameGeometry().height() <= 768);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    int total = 0;
+    for (int c = 0; c < 7; ++c)
+        total += grid->columnWidth(c);
+    QVERIFY2(total <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(total).arg(grid->viewport()->width())));
+    QCOMPARE(grid->textElideMode(), Qt::ElideMiddle);
+    const QString shown =
+        QFontMetrics(grid->font())
+            .elidedText(section, grid->textElideMode(), grid->columnWidth(2) - 14);
+    QVERIFY2(shown.endsWith(QStringLiteral(" 3")), qPrintable(shown));
     QCOMPARE(grid->columnWidth(4), 152);
 
     grid->horizontalHeader()->resizeSection(4, 230); // the user widens the invigilators
     w.form.reset();
     MainWindowOnSchool again; // a later run
     QCOMPARE(again.grid()->columnWidth(4), 230);
-    QCOMPARE(again.grid()->columnWidth(2), 160); // no rows: the width it is given
+    QCOMPARE(again.grid()->columnWidth(2), 120); // no rows: the width it is given
 }
 
 void tst_MainWindow::shortagesAreShownTogetherAtTheEnd() {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ struct ShownBox {
     bool pictures = false;
     int width = 0;
     bool textInside = false;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Looks at the message box the next moment shows, then answers it with its first button.
@@ -29,6 +31,8 @@ void lookAtNextBox(ShownBox& seen) {
             return;
         seen.title = box->windowTitle();
         seen.direction = box->layoutDirection();
+        if (QPushButton* byDefault = box->defaultButton())
+            seen.defaultButton = box->standardButton(byDefault);
         seen.width = box->width();
         const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         // Inside the box, and as large as its text needs (wrapped or on one line).
@@ -63,7 +67,31 @@ private slots:
     void informSpeaksInTheProgramsName();
     void questionReadsRightToLeft();
     void longMessageStaysInsideItsBox();
+    void returnAndEscapeAnswerNo_data();
+    void returnAndEscapeAnswerNo();
 };
+
+void tst_MessageBoxes::returnAndEscapeAnswerNo_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void tst_MessageBoxes::returnAndEscapeAnswerNo() {
+    QFETCH(int, key);
+    MessageBoxInteraction messages;
+    QTimer::singleShot(0, [key] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key(key));
+    });
+    // A box the key left open is answered Yes, so the test fails instead of waiting.
+    QTimer::singleShot(2000, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Yes)->click();
+    });
+    QVERIFY(!messages.confirm(QStringLiteral("تنبيه للحذف"),
+                              QStringLiteral("حذف المستوى «ثانية متوسط» مع مواده؟")));
+}
 
 void tst_MessageBoxes::informSpeaksInTheProgramsName() {
     QWidget parent;
@@ -87,6 +115,7 @@ void tst_MessageBoxes::questionReadsRightToLeft() {
     lookAtNextBox(seen);
     QVERIFY(!messages.confirm(QStringLiteral("تنبيه للحذف"), QStringLiteral("حذف؟")));
     QCOMPARE(seen.title, QStringLiteral("تنبيه للحذف"));
+    QCOMPARE(seen.defaultButton, QMessageBox::No); // Return never takes the destructive choice
     // Yes on the right, then No, as an Arabic reader meets them.
     QCOMPARE(seen.buttonsRightToLeft,
              (QList<QMessageBox::StandardButton>{QMessageBox::Yes, QMessageBox::No}));

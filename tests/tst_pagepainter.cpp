@@ -28,6 +28,8 @@ private slots:
     void inkFollowsAbsoluteAlignment();
     void arabicTextStartingWithDigitReadsRightToLeft();
     void textTooLongForItsBoxStartsAtItsBeginning();
+    void arabicLettersStandWholeInTheirBox_data();
+    void arabicLettersStandWholeInTheirBox();
     void pdfHasEmbeddedFontsAndReadableText();
     void pdfHasTitleAndBookmarks();
     void textLayerMapsFormsToLetters_data();
@@ -169,6 +171,63 @@ void tst_PagePainter::textTooLongForItsBoxStartsAtItsBeginning() {
     QVERIFY2(inkTop < box.top() + 1.5 * pixelsPerMm, "the text starts at the top of its box");
     QVERIFY2(inkTop > box.top() + 0.1 * pixelsPerMm, "a line is cut at the top of the box");
     QVERIFY2(inkBottom < box.bottom() - 0.1 * pixelsPerMm, "a line is cut at the bottom");
+}
+
+void tst_PagePainter::arabicLettersStandWholeInTheirBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("height"); // mm, of a box for 14-point text
+    for (const char* text : {"بن علي", "يحي", "متوسطة بن علي يحي - البليدة"}) {
+        for (const double height : {4.5, 5.0, 6.0})
+            QTest::addRow("%s in %.1f mm", text, height) << QString::fromUtf8(text) << height;
+    }
+}
+
+// A final yeh whose dots the box's edge cut off reads as alef maqsura: "علي" became "على". The
+// ink drawn in a tight box has the shape of the ink drawn with room to spare (a smaller text
+// is allowed; a cut one is not), and no ink leaves the box.
+void tst_PagePainter::arabicLettersStandWholeInTheirBox() {
+    QFETCH(QString, text);
+    QFETCH(double, height);
+    const double pixelsPerMm = 600.0 / 25.4;
+    const auto inkIn = [&](double boxHeight) {
+        PreparedPage page;
+        page.size = QSizeF(100.0, 60.0);
+        TextBox box;
+        box.rect = QRectF(5.0, 5.0, 90.0, boxHeight);
+        box.text = text;
+        box.fontSize = 14.0;
+        box.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        box.rightToLeft = true;
+        page.texts = {box};
+        QImage image(QSize(qRound(100 * pixelsPerMm), qRound(60 * pixelsPerMm)),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PagePainter::paint(painter, page, pixelsPerMm);
+        painter.end();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(line[x]) < 160)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        const QRectF boxPixels(box.rect.topLeft() * pixelsPerMm, box.rect.size() * pixelsPerMm);
+        return std::pair{ink, boxPixels.toAlignedRect().contains(ink)};
+    };
+    const auto [tight, inside] = inkIn(height);
+    const auto [spare, spareInside] = inkIn(40.0);
+    QVERIFY(!spare.isEmpty() && spareInside);
+    QVERIFY(inside);
+    const double tightShape = double(tight.height()) / tight.width();
+    const double spareShape = double(spare.height()) / spare.width();
+    QVERIFY2(qAbs(tightShape - spareShape) < 0.04 * spareShape,
+             qPrintable(QStringLiteral("ink %1x%2 in the box, %3x%4 with room to spare")
+                            .arg(tight.width())
+                            .arg(tight.height())
+                            .arg(spare.width())
+                            .arg(spare.height())));
 }
 
 QString tst_PagePainter::run(const QString& program, const QStringList& arguments) {

@@ -108,6 +108,7 @@ private slots:
     void damagedFileIsRefusedAndReportKept();
     void exportWritesTheChosenFile_data();
     void exportWritesTheChosenFile();
+    void proposedNamesNameTheReportAndTheSchool();
     void printsChosenPagesEachAtItsOwnSize();
     void outputsNeverReplaceTheOpenDatabase_data();
     void outputsNeverReplaceTheOpenDatabase();
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<PreviewWindow> m_window;
     QStringList m_chosenFilters;     // filters the file choosers were asked with
     QString m_chosenFile;            // what the file choosers answer
+    QStringList m_proposedNames;     // the file names proposed for exports
     QList<QWidget*> m_messageOwners; // the window each message was shown over
     PreviewDialogs m_dialogs;        // answers of the fixture's window; tests change a copy
 };
@@ -145,6 +147,7 @@ void tst_PreviewWindow::init() {
     m_interaction = {};
     m_chosenFilters.clear();
     m_chosenFile.clear();
+    m_proposedNames.clear();
     m_messageOwners.clear();
     m_window = std::make_unique<PreviewWindow>(sampleReport());
     const auto chooseFile = [this](QWidget*, const QString&, const QString& filter) {
@@ -153,6 +156,12 @@ void tst_PreviewWindow::init() {
     };
     m_dialogs.saveFileName = chooseFile;
     m_dialogs.openFileName = chooseFile;
+    m_dialogs.exportFileName = [this](QWidget*, const QString&, const QString& filter,
+                                      const QString& proposed) {
+        m_chosenFilters << filter;
+        m_proposedNames << proposed;
+        return m_chosenFile;
+    };
     m_dialogs.setUpPrinter = [](QWidget*, QPrinter&) { return false; };
     m_dialogs.margins = [](QWidget*, const QMarginsF&) { return std::optional<QMarginsF>(); };
     m_dialogs.inform = [this](QWidget* owner, const QString& text) {
@@ -398,7 +407,8 @@ void tst_PreviewWindow::savedReportOpensAgain() {
     second.setDialogs(m_dialogs);
     second.findChild<QAction*>(QStringLiteral("openAction"))->trigger();
 
-    QVERIFY2(m_interaction.messages.isEmpty(), qPrintable(m_interaction.messages.join("\n")));
+    QCOMPARE(m_interaction.messages, QStringList{QStringLiteral("كتب الملف في:\n") +
+                                                 QDir::toNativeSeparators(m_chosenFile)});
     QCOMPARE(second.report(), sampleReport());
     QCOMPARE(second.findChild<PreviewPagesView*>(QStringLiteral("pages"))->pageCount(), 3);
     QCOMPARE(second.findChild<QSpinBox*>(QStringLiteral("pageBox"))->suffix(),
@@ -460,17 +470,32 @@ void tst_PreviewWindow::exportWritesTheChosenFile() {
 
     click(button);
 
-    QVERIFY2(m_interaction.messages.isEmpty(), qPrintable(m_interaction.messages.join("\n")));
+    // Said where it went; the name proposed was the report's, with the day's date.
+    QCOMPARE(m_interaction.messages, QStringList{QStringLiteral("كتب الملف في:\n") +
+                                                 QDir::toNativeSeparators(m_chosenFile)});
     QFile written(m_chosenFile);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().startsWith(start));
     QCOMPARE(m_chosenFilters.size(), 1);
     QVERIFY(m_chosenFilters[0].contains(QStringLiteral("*.") + QFileInfo(fileName).suffix()));
+    QCOMPARE(m_proposedNames, QStringList{QStringLiteral("GeneralSchedule - %1.%2")
+                                              .arg(QDate::currentDate().toString(Qt::ISODate),
+                                                   QFileInfo(fileName).suffix())});
 
     // Cancelling the file dialog writes nothing and says nothing.
+    m_interaction.messages.clear();
     m_chosenFile.clear();
     click(button);
     QVERIFY(m_interaction.messages.isEmpty());
+}
+
+void tst_PreviewWindow::proposedNamesNameTheReportAndTheSchool() {
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    QCOMPARE(proposedFileName(QStringLiteral("الجدول العام - ثانوية الأمل"), QStringLiteral("pdf")),
+             QStringLiteral("الجدول العام - ثانوية الأمل - %1.pdf").arg(today));
+    // Nothing a file name cannot hold: no folder is chosen by a slash in a school's name.
+    QCOMPARE(proposedFileName(QStringLiteral("جدول: متوسطة 1/2 \"الأمل\""), QStringLiteral("xlsx")),
+             QStringLiteral("جدول متوسطة 1 2 الأمل - %1.xlsx").arg(today));
 }
 
 void tst_PreviewWindow::printsChosenPagesEachAtItsOwnSize() {

@@ -53,7 +53,7 @@ private slots:
 
     void savedRoomsReachExamsAndMainGrid();
     void saveWithEmptyMappingStoresNoBlankRow();
-    void closingWithoutSavingCopiesNothing();
+    void closingByFrameStoresAndCopiesTheRooms();
     void escapeGivesUpTheCellButKeepsTheWindow();
     void layoutAndTexts();
     void sectionNamesShowWhole();
@@ -108,7 +108,7 @@ void tst_RoomsWindow::saveWithEmptyMappingStoresNoBlankRow() {
     QVERIFY(!form.isVisible());
 }
 
-void tst_RoomsWindow::closingWithoutSavingCopiesNothing() {
+void tst_RoomsWindow::closingByFrameStoresAndCopiesTheRooms() {
     f->seed(QString::fromLatin1(school));
     ExamTableBuilder(*f->school, f->ui).populatePapersTable();
     QWidget owner;
@@ -123,7 +123,9 @@ void tst_RoomsWindow::closingWithoutSavingCopiesNothing() {
     QVERIFY(owner.findChildren<RoomsWindow*>().isEmpty());
     QCOMPARE(f->rows("SELECT RoomID FROM Fixed_Room_Mapping WHERE ClassName = 'A -  1'"),
              QStringLiteral("12"));
-    QCOMPARE(f->rows("SELECT count(*) FROM Papers WHERE sal_n IS NOT NULL"), QStringLiteral("0"));
+    // What the grid showed is what the exam rows hold, as after saving.
+    QCOMPARE(f->rows("SELECT DISTINCT ClassName, sal_n FROM Papers WHERE sal_n IS NOT NULL"),
+             QStringLiteral("A -  1,12"));
 }
 
 void tst_RoomsWindow::escapeGivesUpTheCellButKeepsTheWindow() {

@@ -3,6 +3,9 @@
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
 #include "data/SchoolData.h"
+#include "reports/Reports.h"
+#include "scheduling/ExamTableBuilder.h"
+#include "scheduling/FairDistributor.h"
 #include "support/QueryText.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
@@ -15,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -98,7 +102,10 @@ void retype(QWidget& window, const QString& editName, const QString& text) {
     auto* edit = child<QLineEdit>(window, editName);
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, text);
+    for (const QChar c : text) { // as keys, Arabic letters too
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
 }
 
 // As a mouse click: a button that takes the focus on a click takes it first.
@@ -123,7 +130,10 @@ private slots:
     void reservesRefuseText();
     void reservesKeepTheirRange_data();
     void reservesKeepTheirRange();
-    void closingByFrameDropsUnsavedEdits();
+    void closingByFrameStoresEdits();
+    void closingOverARefusedValueAsks_data();
+    void closingOverARefusedValueAsks();
+    void termPrintsInEveryReportTitle();
     void guideOpensOverPendingEdits();
     void clearing_data();
     void clearing();
@@ -157,9 +167,18 @@ void tst_Settings::layoutAndTexts() {
     const QList<std::pair<QString, int>> edits{{QStringLiteral("schoolNameEdit"), 433},
                                                {QStringLiteral("placeEdit"), 138},
                                                {QStringLiteral("yearEdit"), 138},
+                                               {QStringLiteral("termEdit"), 138},
                                                {QStringLiteral("reservesEdit"), 73}};
-    for (const auto& [name, width] : edits)
-        QCOMPARE(child<QLineEdit>(form, name)->width(), width);
+    for (const auto& [name, width] : edits) {
+        auto* edit = child<QLineEdit>(form, name);
+        QCOMPARE(edit->width(), width);
+        QVERIFY2(form.rect().contains(edit->geometry()), qPrintable(name));
+    }
+    // The term beside the season, on its line.
+    auto* year = child<QLineEdit>(form, QStringLiteral("yearEdit"));
+    auto* term = child<QLineEdit>(form, QStringLiteral("termEdit"));
+    QCOMPARE(term->y(), year->y());
+    QVERIFY(term->geometry().right() < year->x()); // read after it, right to left
     QCOMPARE(child<QAbstractButton>(form, QStringLiteral("showRoomBox"))->text(),
              QStringLiteral("طباعة رقم القاعة في الجدول الفردي"));
     QCOMPARE(child<QAbstractButton>(form, QStringLiteral("showRoleBox"))->text(),
@@ -195,18 +214,19 @@ void tst_Settings::layoutAndTexts() {
 
 void tst_Settings::saveStoresTheOneProfileRow_data() {
     QTest::addColumn<bool>("emptyTable");
-    QTest::addColumn<QStringList>("typed"); // school, place, year, reserves; null: leave alone
+    QTest::addColumn<QStringList>("typed"); // school, place, year, reserves, term
     QTest::addColumn<bool>("clickFirstBox");
     QTest::addColumn<QString>("stored");
 
     const QStringList typed = {QStringLiteral("Lycee Ibn Sina"), QStringLiteral("Oran"),
-                               QStringLiteral("2024/2025"), QStringLiteral("3")};
+                               QStringLiteral("2024/2025"), QStringLiteral("3"),
+                               QStringLiteral("الفصل الثاني")};
     QTest::newRow("filled table") << false << typed << true
-                                  << "Lycee Ibn Sina,Oran,2024/2025,,3,0,1";
+                                  << "Lycee Ibn Sina,Oran,2024/2025,الفصل الثاني,3,0,1";
     // The boxes show a new profile's options ticked, as the table's defaults, and what they
     // show is stored: the first box clicked off, the second left on.
     QTest::newRow("empty table") << true << typed << true
-                                 << "Lycee Ibn Sina,Oran,2024/2025,~,3,0,1";
+                                 << "Lycee Ibn Sina,Oran,2024/2025,الفصل الثاني,3,0,1";
     QTest::newRow("empty table, nothing typed")
         << true << QStringList() << false << "~,~,~,~,~,1,1";
 }
@@ -229,7 +249,8 @@ void tst_Settings::saveStoresTheOneProfileRow() {
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         const QStringList edits = {QStringLiteral("schoolNameEdit"), QStringLiteral("placeEdit"),
-                                   QStringLiteral("yearEdit"), QStringLiteral("reservesEdit")};
+                                   QStringLiteral("yearEdit"), QStringLiteral("reservesEdit"),
+                                   QStringLiteral("termEdit")};
         for (int i = 0; i < typed.size(); ++i)
             retype(form, edits[i], typed[i]);
         if (clickFirstBox)
@@ -304,7 +325,7 @@ void tst_Settings::reservesKeepTheirRange() {
     QCOMPARE(storedProfile(fixture.school), QStringLiteral(",,,,0,1,1"));
 }
 
-void tst_Settings::closingByFrameDropsUnsavedEdits() {
+void tst_Settings::closingByFrameStoresEdits() {
     School fixture(false);
     SettingsWindow form(fixture.school, fixture.ui);
     form.show();
@@ -317,14 +338,72 @@ void tst_Settings::closingByFrameDropsUnsavedEdits() {
     QTest::keyClicks(place, QStringLiteral("Oran")); // still being typed
     QCOMPARE(fixture.school.profile->state(), Dataset::State::Edit);
 
-    form.close();
-    QCoreApplication::processEvents();
-
+    QVERIFY(form.close());
     QCOMPARE(fixture.school.profile->state(), Dataset::State::Browse);
-    QCOMPARE(fixture.school.profile->textValue(QStringLiteral("nom_ecol")), QString());
-    QCOMPARE(fixture.school.profile->textValue(QStringLiteral("wilaya")), QString());
-    QVERIFY(fixture.school.profile->boolValue(QStringLiteral("show_jop")));
+    QCOMPARE(storedProfile(fixture.school), QStringLiteral("Lycee,Oran,,,0,1,0"));
+    QVERIFY(fixture.ui.messages.isEmpty());
+    QVERIFY(fixture.ui.questions.isEmpty());
+}
+
+void tst_Settings::closingOverARefusedValueAsks_data() {
+    QTest::addColumn<bool>("discard");
+    QTest::newRow("no: stays open to correct it") << false;
+    QTest::newRow("yes: the edits are dropped") << true;
+}
+
+void tst_Settings::closingOverARefusedValueAsks() {
+    QFETCH(bool, discard);
+    School fixture(false);
+    SettingsWindow form(fixture.school, fixture.ui);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    retype(form, QStringLiteral("yearEdit"), QStringLiteral("2025/2026"));
+    retype(form, QStringLiteral("reservesEdit"), QStringLiteral("abc"));
+    fixture.ui.answers.enqueue(discard);
+    form.close();
+    QCOMPARE(fixture.ui.messages.size(), 1);
+    QVERIFY(fixture.ui.messages[0].contains(QStringLiteral("abc")));
+    QCOMPARE(fixture.ui.questions.size(), 1);
+    QCOMPARE(form.isVisible(), !discard);
     QCOMPARE(storedProfile(fixture.school), QStringLiteral(",,,,0,1,1"));
+    if (!discard) {
+        QCOMPARE(child<QLineEdit>(form, QStringLiteral("reservesEdit"))->text(),
+                 QStringLiteral("abc"));
+        return;
+    }
+    QCOMPARE(fixture.school.profile->state(), Dataset::State::Browse);
+    QCOMPARE(fixture.school.profile->textValue(QStringLiteral("mawsim")), QString());
+}
+
+void tst_Settings::termPrintsInEveryReportTitle() {
+    School fixture;
+    {
+        SettingsWindow form(fixture.school, fixture.ui);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        retype(form, QStringLiteral("termEdit"), QStringLiteral("الفصل الثاني"));
+        click(form, QStringLiteral("saveButton"));
+    }
+    QCOMPARE(storedProfile(fixture.school).section(u',', 3, 3), QStringLiteral("الفصل الثاني"));
+    ExamTableBuilder(fixture.school, fixture.ui).populatePapersTable();
+    FairDistributor(fixture.school, fixture.ui).distributeFairly();
+    fixture.school.assignments->refresh();
+    for (const reports::ReportKind kind :
+         {reports::ReportKind::General, reports::ReportKind::Signatures,
+          reports::ReportKind::Teachers, reports::ReportKind::Classes}) {
+        const reports::PreparedReport report = reports::prepareReport(fixture.school, kind);
+        QVERIFY(!report.pages.isEmpty());
+        QList<reports::TextBox> texts;
+        for (const reports::PreparedPage& page : report.pages)
+            texts << page.texts;
+        const bool printed = std::any_of(texts.cbegin(), texts.cend(), [](const auto& box) {
+            return box.text.contains(QStringLiteral("الفصل الثاني"));
+        });
+        QStringList shown;
+        for (const reports::TextBox& box : texts)
+            shown << box.text;
+        QVERIFY2(printed, qPrintable(shown.join(u'|')));
+    }
 }
 
 void tst_Settings::guideOpensOverPendingEdits() {

@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -61,6 +64,8 @@ private slots:
     }
 
     void firstRunOpensMainWindowOnNewDatabase();
+    void firstStartShowsWhereToBegin();
+    void demoSchoolOpensBesideTheSchoolNeverOverIt();
     void missingOptionFieldsStartRepairWindowOnly();
     void repairOnRepairedFileReportsError();
     void failedRepairChangesNothing();
@@ -87,6 +92,64 @@ void tst_Startup::firstRunOpensMainWindowOnNewDatabase() {
     QCOMPARE(program.mainWindow->objectName(), QStringLiteral("mainWindow"));
     QCOMPARE(program.repairWindow->objectName(), QStringLiteral("repairWindow"));
     QVERIFY(!program.repairWindow->isVisible()); // exists, holds its connection, never shown
+}
+
+// An empty school shows the first steps, with links to the windows and to the demo school.
+void tst_Startup::firstStartShowsWhereToBegin() {
+    test::TestDatabase db;
+    StartedProgram program = startProgram(db.settings);
+    MainWindow& window = *program.mainWindow;
+    window.show();
+    auto* steps = window.findChild<QLabel*>(QStringLiteral("firstSteps"));
+    QVERIFY(steps && steps->isVisible());
+    for (const char* target :
+         {"settings", "levels", "rooms", "teachers", "distribute", "reports", "import", "demo"})
+        QVERIFY2(steps->text().contains(QStringLiteral("href=\"%1\"").arg(target)), target);
+    QVERIFY(steps->text().indexOf(QStringLiteral("href=\"settings\"")) <
+            steps->text().indexOf(QStringLiteral("href=\"reports\"")));
+    QSignalSpy demo(&window, &MainWindow::demoRequested);
+    emit steps->linkActivated(QStringLiteral("demo"));
+    QCOMPARE(demo.size(), 1);
+    QVERIFY(!window.findChild<QLabel*>(QStringLiteral("examRowsNotice"))->isVisible());
+}
+
+void tst_Startup::demoSchoolOpensBesideTheSchoolNeverOverIt() {
+    test::TestDatabase db;
+    {
+        StartedProgram program = startProgram(db.settings); // the school, empty
+    }
+    const auto content = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray school = content(db.path());
+    const DatabaseSettings demo = demoSchoolBeside(db.settings);
+    QCOMPARE(QFileInfo(demo.file).absolutePath(), QFileInfo(db.path()).absolutePath());
+    QVERIFY(demo.file != db.path());
+    QCOMPARE(content(db.path()), school);
+    {
+        StartedProgram program = startProgram(demo);
+        QVERIFY(!program.isFallback());
+        QVERIFY(program.school->teachers->recordCount() > 0);
+        QVERIFY(program.school->assignments->recordCount() == 0 ||
+                program.school->levels->recordCount() > 0);
+        program.mainWindow->setDemo(db.path());
+        auto* back = program.mainWindow->findChild<QLabel*>(QStringLiteral("demoNotice"));
+        QVERIFY(back->text().contains(QStringLiteral("href=\"school\"")));
+        QSignalSpy toSchool(program.mainWindow.get(), &MainWindow::schoolRequested);
+        emit back->linkActivated(QStringLiteral("school"));
+        QCOMPARE(toSchool.size(), 1);
+        // The demo is not empty: no first steps over it.
+        program.mainWindow->show();
+        QVERIFY(!program.mainWindow->findChild<QLabel*>(QStringLiteral("firstSteps"))->isVisible());
+        program.school->database().exec(QStringLiteral("UPDATE profil SET fasl = 'x'"));
+    }
+    // A second time the demo made before is opened as it is.
+    const DatabaseSettings again = demoSchoolBeside(db.settings);
+    QCOMPARE(again.file, demo.file);
+    StartedProgram program = startProgram(again);
+    QCOMPARE(program.school->profile->textValue(QStringLiteral("fasl")), QStringLiteral("x"));
+    QCOMPARE(content(db.path()), school);
 }
 
 void tst_Startup::missingOptionFieldsStartRepairWindowOnly() {

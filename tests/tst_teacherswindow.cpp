@@ -65,6 +65,11 @@ private slots:
     void pickListKeysLeaveTheValue_data();
     void pickListKeysLeaveTheValue();
     void pickListOpensOnTheValueAndTakesAPick();
+    void closingByFrameStoresTheDayOff_data();
+    void closingByFrameStoresTheDayOff();
+    void closingOverARefusedNameAsks_data();
+    void closingOverARefusedNameAsks();
+    void returnInTheEntryStripAddsTheTeacher();
 
 private:
     void open();
@@ -221,7 +226,7 @@ void tst_TeachersWindow::deleteTeacher() {
         clickCell(*child<DataGrid>("teachersGrid"), 1, 0);
     f->ui.answers.enqueue(answer);
     click("deleteButton");
-    f->verifyDeletionAsked(QStringLiteral("تريد حذف الاستاذ المحدد"), messages);
+    f->verifyDeletionAsked(seeded ? QStringLiteral("حذف الأستاذ «سعاد»؟") : QString(), messages);
     QCOMPARE(f->rows("SELECT FullName FROM Teachers ORDER BY TeacherID"), left);
     QCOMPARE(counter(), QString::number(left.isEmpty() ? 0 : left.count(';') + 1));
 }
@@ -359,6 +364,83 @@ void tst_TeachersWindow::pickListOpensOnTheValueAndTakesAPick() {
     clickCell(grid, 0, 0);
     QCOMPARE(f->rows("SELECT DayOff FROM Teachers WHERE FullName = 'سعاد'"),
              QStringLiteral("الجمعة"));
+}
+
+void tst_TeachersWindow::closingByFrameStoresTheDayOff_data() {
+    QTest::addColumn<bool>("pickListOpen");
+    QTest::newRow("the pick list still open") << true;
+    QTest::newRow("the row still in edit") << false;
+}
+
+// A day off changed in the grid and the window closed at once by its frame: the file holds it.
+void tst_TeachersWindow::closingByFrameStoresTheDayOff() {
+    QFETCH(bool, pickListOpen);
+    f->seed(QString::fromUtf8(timetable));
+    open();
+    DataGrid& grid = *child<DataGrid>("teachersGrid");
+    clickCell(grid, 1, 2);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->setCurrentIndex(editor->findText(QStringLiteral("الخميس")));
+    if (!pickListOpen) {
+        pressKey(Qt::Key_Return);
+        QCOMPARE(f->school->teachers->state(), Dataset::State::Edit);
+    }
+    QVERIFY(form->close());
+    QVERIFY(!form->isVisible());
+    QCOMPARE(f->rows("SELECT DayOff FROM Teachers WHERE FullName = 'سعاد'"),
+             QStringLiteral("الخميس"));
+    QCOMPARE(f->school->teachers->state(), Dataset::State::Browse);
+    QVERIFY(f->ui.questions.isEmpty());
+}
+
+void tst_TeachersWindow::closingOverARefusedNameAsks_data() {
+    QTest::addColumn<bool>("discard");
+    QTest::newRow("no: stays open with the refused name") << false;
+    QTest::newRow("yes: the edit is dropped") << true;
+}
+
+void tst_TeachersWindow::closingOverARefusedNameAsks() {
+    QFETCH(bool, discard);
+    f->seed(QString::fromUtf8(timetable));
+    const QString before = f->rows(storedTeachers);
+    open();
+    DataGrid& grid = *child<DataGrid>("teachersGrid");
+    typeIntoCell(grid, 1, 0, QStringLiteral("أحمد")); // the other teacher's name
+    f->ui.answers.enqueue(discard);
+    form->close();
+    QCOMPARE(f->ui.messages.size(), 1); // the refusal, naming the name
+    QVERIFY(f->ui.messages[0].contains(QStringLiteral("أحمد")));
+    QCOMPARE(f->ui.questions.size(), 1);
+    QVERIFY2(f->ui.questions[0].contains(QStringLiteral("«الأساتذة»")),
+             qPrintable(f->ui.questions[0]));
+    QCOMPARE(form->isVisible(), !discard);
+    QCOMPARE(f->rows(storedTeachers), before);
+    if (!discard) { // the refused name stays in its row, to be corrected
+        QCOMPARE(f->school->teachers->state(), Dataset::State::Edit);
+        QCOMPARE(f->school->teachers->textValue(QStringLiteral("FullName")),
+                 QStringLiteral("أحمد"));
+        return;
+    }
+    QCOMPARE(f->school->teachers->state(), Dataset::State::Browse);
+    QCOMPARE(f->school->teachers->textValue(QStringLiteral("FullName")), QStringLiteral("سعاد"));
+}
+
+void tst_TeachersWindow::returnInTheEntryStripAddsTheTeacher() {
+    f->seed(QString::fromUtf8(timetable));
+    open();
+    choose(child<QComboBox>("specialtyBox"), QStringLiteral("فيزياء"));
+    choose(child<QComboBox>("dayOffBox"), QStringLiteral("الخميس"));
+    child<QLineEdit>("nameEdit")->setFocus();
+    typeText(QStringLiteral("بن علي يحي"));
+    pressKey(Qt::Key_Return);
+    child<QComboBox>("dayOffBox")->setFocus(); // Return on the day adds too
+    child<QLineEdit>("nameEdit")->setText(QStringLiteral("ليلى"));
+    pressKey(Qt::Key_Enter);
+    QCOMPARE(f->rows("SELECT FullName, Specialty, DayOff FROM Teachers WHERE TeacherID > 2"),
+             QStringLiteral("بن علي يحي,فيزياء,الخميس;ليلى,فيزياء,الخميس"));
+    QVERIFY(form->isVisible());
 }
 
 QTEST_MAIN(tst_TeachersWindow)

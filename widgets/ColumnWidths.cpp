@@ -79,6 +79,37 @@ void ColumnWidths::fit() {
         else if (m_fitted.contains(c))
             m_grid.setColumnWidth(c, qBound(m_givenWidths[c], textWidth(c), widest));
     }
+    if (m_room > 0)
+        shrinkToRoom();
+}
+
+void ColumnWidths::fitWithin(int pixels) {
+    m_room = pixels;
+    fit();
+}
+
+void ColumnWidths::shrinkToRoom() {
+    int total = 0;
+    QList<int> slack(m_givenWidths.size(), 0);
+    int totalSlack = 0;
+    for (int c = 0; c < m_givenWidths.size(); ++c) {
+        const int width = m_grid.columnWidth(c);
+        total += width;
+        if (m_fitted.contains(c) && !m_setByHand.contains(fieldOf(c))) {
+            slack[c] = qMax(0, width - m_givenWidths[c]);
+            totalSlack += slack[c];
+        }
+    }
+    const int excess = total - m_room;
+    if (excess <= 0 || totalSlack == 0)
+        return;
+    for (int c = 0; c < slack.size(); ++c) {
+        if (slack[c] > 0) {
+            const int giveBack =
+                int((qint64(qMin(excess, totalSlack)) * slack[c] + totalSlack - 1) / totalSlack);
+            m_grid.setColumnWidth(c, m_grid.columnWidth(c) - qMin(giveBack, slack[c]));
+        }
+    }
 }
 
 void ColumnWidths::resized(int column, int newWidth) {

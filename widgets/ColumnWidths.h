@@ -22,8 +22,13 @@ public:
 
     static constexpr int widest = 420;
 
+    // Keeps the columns together within `pixels` where they can: the fitted columns give back
+    // what they grew beyond their given width, each in proportion, before a column is hidden.
+    void fitWithin(int pixels);
+
 private:
     void fit();
+    void shrinkToRoom();
     void resized(int column, int newWidth);
     int textWidth(int column) const;
     QString fieldOf(int column) const;
@@ -32,6 +37,7 @@ private:
     QList<int> m_fitted;
     QString m_settingsKey;
     QList<int> m_givenWidths;
+    int m_room = 0;                  // pixels the columns should keep within; 0: no limit
     QHash<QString, int> m_setByHand; // field -> width
     bool m_sizing = false;           // the widths are being set here, not by the user
 };

@@ -196,6 +196,21 @@ bool DataGrid::commitEditor() {
     return true;
 }
 
+bool DataGrid::storeEdits() {
+    if (!m_model)
+        return true;
+    return commitEditor() && runGuarded([this] { dataset()->checkBrowseMode(); });
+}
+
+void DataGrid::discardEdits() {
+    if (QWidget* editor = m_delegate->openEditor()) {
+        m_refused = false;
+        QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+    if (m_model)
+        runGuarded([this] { dataset()->cancel(); });
+}
+
 void DataGrid::commitData(QWidget* editor) {
     if (m_reporting)
         return; // the message box took the focus from the editor; that is not an edit
@@ -320,8 +335,13 @@ bool DataGrid::startNewRow() {
 }
 
 void DataGrid::deleteCurrentRow() {
-    if (dataset()->isEmpty() ||
-        !m_interaction->confirm(QStringLiteral("تأكيد الحذف"), QStringLiteral("حذف السجل؟")))
+    if (dataset()->isEmpty())
+        return;
+    // The question names the row by its first column ("حذف السطر «بن علي يحي»؟").
+    const int row = qMax(0, dataset()->currentRow());
+    const QString name = m_model->index(row, 0).data().toString().trimmed();
+    if (!m_interaction->confirm(QStringLiteral("تأكيد الحذف"),
+                                QStringLiteral("حذف السطر «%1»؟").arg(name)))
         return;
     runGuarded([this] { dataset()->deleteCurrent(); });
 }

@@ -40,6 +40,11 @@ public:
     // Writes what is typed in an open cell editor into the dataset and closes the editor.
     // False when the dataset refused it: the user was told and the editor stays open.
     bool commitEditor();
+    // Stores what is pending: the open cell and the row being edited or inserted (a started row
+    // in which nothing was typed is dropped). False when a value was refused and reported.
+    bool storeEdits();
+    // Drops what is pending: the open cell's text and the row's unstored changes.
+    void discardEdits();
 
     // Starts a new row at the end, as the keys do; false when the open cell was refused, the
     // row start check said no, or the dataset could not start one (the user was told).

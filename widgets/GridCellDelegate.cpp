@@ -109,7 +109,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setPen(cell.palette.color(
         group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setClipRect(option.rect, Qt::IntersectClip);
-    painter->drawText(area, QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()),
+    painter->drawText(area, QFontMetrics(font).elidedText(text, cell.textElideMode, area.width()),
                       layout);
     painter->restore();
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QScreen>
 #include <QToolButton>
 
@@ -70,8 +71,19 @@ QToolButton* speedButton(QWidget* parent, const QString& objectName, const QStri
                                                  : Qt::ToolButtonTextBesideIcon);
     button->setFixedSize(size);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+void giveShortcut(QAbstractButton& button, const QKeySequence& key, const QString& what) {
+    button.setShortcut(key);
+    const QString name = what.isEmpty() ? button.text().trimmed() : what;
+    button.setToolTip(QStringLiteral("%1 (%2)").arg(name, key.toString(QKeySequence::NativeText)));
+}
+
+void setReadingOrder(const QList<QWidget*>& widgets) {
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
 }
 
 } // namespace hirasa::style

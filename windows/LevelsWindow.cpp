@@ -6,13 +6,16 @@
 #include "data/SqlCatalogue.h"
 #include "data/TimetableWithoutLevel.h"
 #include "data/Values.h"
+#include "scheduling/ExamTableBuilder.h"
 #include "widgets/DataGrid.h"
 #include "windows/FormStyle.h"
 #include "windows/ListExchange.h"
+#include "windows/PendingEdits.h"
 #include "windows/RowDeletion.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QToolButton>
 
 namespace hirasa {
@@ -75,6 +78,20 @@ LevelsWindow::LevelsWindow(SchoolData& school, Interaction& interaction,
     layout->addWidget(timetableGrid, 1, 1);
     layout->addWidget(confirmButton, 2, 1, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignBottom);
     layout->setRowStretch(3, 1);
+
+    style::giveShortcut(*addLevelButton, QKeySequence(Qt::CTRL | Qt::Key_N),
+                        QStringLiteral("إضافة مستوى"));
+    style::giveShortcut(*deleteLevelButton, QKeySequence(Qt::CTRL | Qt::Key_D),
+                        QStringLiteral("حذف المستوى المحدد"));
+    style::giveShortcut(*addTimetableRowButton, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                        QStringLiteral("إضافة مادة"));
+    style::giveShortcut(*deleteTimetableRowButton, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+                        QStringLiteral("حذف المادة المحددة"));
+    style::giveShortcut(*confirmButton, QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Right to left, top to bottom: the levels' buttons, the timetable's, the two grids, confirm.
+    style::setReadingOrder({addLevelButton, deleteLevelButton, addTimetableRowButton,
+                            deleteTimetableRowButton, lists->importButton(), lists->exportButton(),
+                            levelsGrid, timetableGrid, confirmButton});
 
     connect(addLevelButton, &QToolButton::clicked, this, &LevelsWindow::addLevel);
     connect(deleteLevelButton, &QToolButton::clicked, this, &LevelsWindow::deleteLevel);
@@ -139,6 +156,39 @@ bool LevelsWindow::commitGrids() {
     return levelsGrid->commitEditor() && timetableGrid->commitEditor();
 }
 
+bool LevelsWindow::storeGrids() {
+    // The timetable row first: it belongs to the current level.
+    return timetableGrid->storeEdits() && levelsGrid->storeEdits();
+}
+
+void LevelsWindow::reject() {
+    const bool mayClose = storeBeforeClosing(
+        m_interaction, windowTitle(), [this] { return storeGrids(); },
+        [this] {
+            timetableGrid->discardEdits();
+            levelsGrid->discardEdits();
+        });
+    if (!mayClose)
+        return;
+    offerRebuild();
+    QDialog::reject();
+}
+
+void LevelsWindow::offerRebuild() {
+    m_guard.run([this] {
+        if (ExamTableBuilder(m_school, m_interaction).examRowsMatchTimetable())
+            return;
+        if (!m_interaction.confirm(
+                QStringLiteral("جدول الامتحانات"),
+                QStringLiteral("تغيرت المستويات أو الأفواج أو جدول الاختبارات ولم يعد جدول "
+                               "الامتحانات مطابقا لها. إعادة إنشاء جدول الامتحانات الآن؟ "
+                               "ستستبدل صفوف الامتحانات وتزول الحراسة الموزعة عليها.")))
+            return;
+        offerToDeleteRowsWithoutLevel();
+        m_populatePapersTable();
+    });
+}
+
 void LevelsWindow::addLevel() {
     if (!commitGrids())
         return;
@@ -149,21 +199,23 @@ void LevelsWindow::addLevel() {
 void LevelsWindow::deleteLevel() {
     if (!commitGrids())
         return; // the refusal is on screen; no question over it
-    deleteAfterQuestion(m_interaction, QStringLiteral("تريد حذف القسم المحدد مع مواده المسجلة"),
-                        [this] {
-                            // The level goes with its whole timetable, so a timetable row still
-                            // being typed goes too rather than being stored under a level that no
-                            // longer exists.
-                            m_school.levelTimetable->cancel();
-                            UpdateQuery& query = m_school.updateQuery;
-                            query.close();
-                            query.clear();
-                            query.setSql(QString::fromUtf8(sql::deleteLevelTimetable));
-                            query.setInteger(QStringLiteral("id_classe"),
-                                             m_school.levels->intValue(QStringLiteral("ClassID")));
-                            query.execute();
-                            m_school.levels->deleteCurrent();
-                        });
+    const QString question =
+        questionAbout(*m_school.levels, QStringLiteral("حذف المستوى «%1» مع مواده؟")
+                                            .arg(currentText(*m_school.levels, "ClassName")));
+    deleteAfterQuestion(m_interaction, question, [this] {
+        // The level goes with its whole timetable, so a timetable row still
+        // being typed goes too rather than being stored under a level that no
+        // longer exists.
+        m_school.levelTimetable->cancel();
+        UpdateQuery& query = m_school.updateQuery;
+        query.close();
+        query.clear();
+        query.setSql(QString::fromUtf8(sql::deleteLevelTimetable));
+        query.setInteger(QStringLiteral("id_classe"),
+                         m_school.levels->intValue(QStringLiteral("ClassID")));
+        query.execute();
+        m_school.levels->deleteCurrent();
+    });
 }
 
 void LevelsWindow::addTimetableRow() {
@@ -174,7 +226,11 @@ void LevelsWindow::addTimetableRow() {
 void LevelsWindow::deleteTimetableRow() {
     if (!commitGrids())
         return;
-    deleteAfterQuestion(m_interaction, QStringLiteral("تريد حذف المادة المحددة"),
+    const QString question = questionAbout(
+        *m_school.levelTimetable, QStringLiteral("حذف المادة «%1» من جدول المستوى «%2»؟")
+                                      .arg(currentText(*m_school.levelTimetable, "SubjectName"),
+                                           currentText(*m_school.levels, "ClassName")));
+    deleteAfterQuestion(m_interaction, question,
                         [this] { m_school.levelTimetable->deleteCurrent(); });
 }
 

@@ -16,7 +16,8 @@ class SchoolData;
 // The levels window: the levels with their numbers of sections on the right, the exam
 // timetable of the current level on the left, and the confirm button that stores what was
 // typed and rebuilds the exam rows through the function the main window hands in. Before the
-// rebuild it offers to delete timetable rows whose level is gone.
+// rebuild it offers to delete timetable rows whose level is gone. Closing it without confirming
+// stores what is pending and offers the rebuild when the exam rows no longer match.
 class LevelsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -29,9 +30,15 @@ public:
     static void showModal(SchoolData& school, Interaction& interaction, Rebuild populatePapersTable,
                           QWidget* owner);
 
+    // Closing stores what is pending; when the exam rows no longer match the levels and the
+    // timetable, it asks whether to rebuild them now.
+    void reject() override;
+
 private:
     void buildGrids();
     bool commitGrids();
+    bool storeGrids();
+    void offerRebuild();
     void addLevel();
     void deleteLevel();
     void addTimetableRow();

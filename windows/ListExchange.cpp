@@ -9,6 +9,7 @@
 #include "windows/ImportDialog.h"
 
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QToolButton>
 
@@ -71,6 +72,8 @@ ListExchange::ListExchange(SchoolData& school, Interaction& interaction, QList<L
                                 QStringLiteral("open"), &ListExchange::importList);
     m_exportButton = makeButton(QStringLiteral("export"), QStringLiteral("تصدير"),
                                 QStringLiteral("export-xlsx"), &ListExchange::exportList);
+    style::giveShortcut(*m_importButton, QKeySequence(Qt::CTRL | Qt::Key_I));
+    style::giveShortcut(*m_exportButton, QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
 QToolButton* ListExchange::makeButton(const QString& actionPrefix, const QString& caption,

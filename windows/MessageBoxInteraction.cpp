@@ -54,6 +54,10 @@ void MessageBoxInteraction::informList(const QString& title, const QStringList& 
 
 bool MessageBoxInteraction::confirm(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    // The program's questions ask before removing or replacing something: Return and Esc keep
+    // it.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return showRightToLeft(box) == QMessageBox::Yes;
 }
 

@@ -7,8 +7,10 @@
 #include "widgets/DataGrid.h"
 #include "widgets/Fonts.h"
 #include "windows/FormStyle.h"
+#include "windows/PendingEdits.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,6 +19,7 @@ namespace hirasa {
 RoomsWindow::RoomsWindow(SchoolData& school, Interaction& interaction, QWidget* owner)
     : QDialog(owner)
     , m_school(school)
+    , m_interaction(interaction)
     , m_guard(interaction) {
     setObjectName(QStringLiteral("roomsWindow"));
     setLayoutDirection(Qt::RightToLeft);
@@ -50,6 +53,8 @@ RoomsWindow::RoomsWindow(SchoolData& school, Interaction& interaction, QWidget* 
     layout->addLayout(top);
     layout->addWidget(roomsGrid);
 
+    style::giveShortcut(*saveButton, QKeySequence(Qt::CTRL | Qt::Key_S));
+    style::setReadingOrder({saveButton, roomsGrid});
     connect(saveButton, &QToolButton::clicked, this, &RoomsWindow::save);
 }
 
@@ -59,9 +64,21 @@ void RoomsWindow::showModal(SchoolData& school, Interaction& interaction, QWidge
 }
 
 void RoomsWindow::save() {
-    m_guard.run([this] {
-        if (!roomsGrid->commitEditor())
-            return;
+    if (storeRooms())
+        accept();
+}
+
+void RoomsWindow::reject() {
+    if (storeBeforeClosing(
+            m_interaction, windowTitle(), [this] { return storeRooms(); },
+            [this] { roomsGrid->discardEdits(); }))
+        QDialog::reject();
+}
+
+bool RoomsWindow::storeRooms() {
+    if (!roomsGrid->commitEditor())
+        return false;
+    return m_guard.run([this] {
         // Editing an empty mapping starts nothing, so no blank row is stored.
         m_school.roomMapping->edit();
         m_school.roomMapping->post();
@@ -72,7 +89,6 @@ void RoomsWindow::save() {
         query.execute();
         query.close();
         m_school.assignments->refresh();
-        accept();
     });
 }
 

@@ -24,10 +24,15 @@ public:
     // Creates the window for one showing, shows it modally and destroys it when it closes.
     static void showModal(SchoolData& school, Interaction& interaction, QWidget* owner);
 
+    // Closing by the frame stores the rooms typed, as saving does.
+    void reject() override;
+
 private:
     void save();
+    bool storeRooms();
 
     SchoolData& m_school;
+    Interaction& m_interaction;
     ActionGuard m_guard;
 
     QToolButton* saveButton;

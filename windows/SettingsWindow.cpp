@@ -6,12 +6,14 @@
 #include "widgets/BoundEdit.h"
 #include "widgets/Fonts.h"
 #include "windows/FormStyle.h"
+#include "windows/PendingEdits.h"
 #include "windows/RegionGuideWindow.h"
 #include "windows/RestoreCopyWindow.h"
 #include "windows/SettingsPictures.h"
 
 #include <QBoxLayout>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -62,6 +64,7 @@ SettingsWindow::SettingsWindow(SchoolData& school, Interaction& interaction, QWi
     BoundEdit* name = newEdit(QStringLiteral("schoolNameEdit"), QStringLiteral("nom_ecol"), 433);
     BoundEdit* place = newEdit(QStringLiteral("placeEdit"), QStringLiteral("wilaya"), 138);
     BoundEdit* year = newEdit(QStringLiteral("yearEdit"), QStringLiteral("mawsim"), 138);
+    BoundEdit* term = newEdit(QStringLiteral("termEdit"), QStringLiteral("fasl"), 138);
     BoundEdit* reserves = newEdit(QStringLiteral("reservesEdit"), QStringLiteral("resrv"), 73);
     reserves->setAlignment(Qt::AlignCenter);
     reserves->setRange(bounds::reservesPerPeriod);
@@ -70,6 +73,9 @@ SettingsWindow::SettingsWindow(SchoolData& school, Interaction& interaction, QWi
     second->insertSpacing(2, 24);
     second->insertWidget(3, new QLabel(QStringLiteral("الموسم"), this));
     second->insertWidget(4, year);
+    second->insertSpacing(5, 12);
+    second->insertWidget(6, new QLabel(QStringLiteral("الفصل"), this));
+    second->insertWidget(7, term);
     profile->addLayout(second);
     profile->addLayout(
         line({new QLabel(QStringLiteral("عدد الاحتياط في كل فترة"), this), reserves}));
@@ -105,6 +111,18 @@ SettingsWindow::SettingsWindow(SchoolData& school, Interaction& interaction, QWi
             [this] { m_guard.run([this] { m_clearing.clearTeachers(); }); });
     connect(restore, &QToolButton::clicked, this, &SettingsWindow::openRestoreCopy);
     connect(guide, &QToolButton::clicked, this, &SettingsWindow::openRegionGuide);
+    style::giveShortcut(*save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    const QList<QToolButton*> maintenanceButtons{clearSubjects, clearTeachers, restore, guide};
+    for (int i = 0; i < maintenanceButtons.size(); ++i)
+        style::giveShortcut(*maintenanceButtons[i], QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)));
+    // The profile from the top right, then the maintenance column.
+    QList<QWidget*> order{name, place, year, term, reserves};
+    for (BoundCheckBox* box : std::as_const(m_checkBoxes))
+        order << box;
+    order << save;
+    for (QToolButton* button : maintenanceButtons)
+        order << button;
+    style::setReadingOrder(order);
     maintenance->addWidget(clearSubjects);
     maintenance->addWidget(clearTeachers);
     maintenance->addWidget(restore);
@@ -173,6 +191,16 @@ void SettingsWindow::saveAndClose() {
         accept();
 }
 
+bool SettingsWindow::storeProfile() {
+    for (BoundEdit* edit : std::as_const(m_edits)) {
+        if (!edit->commit())
+            return false;
+    }
+    if (m_school.profile->state() == Dataset::State::Browse)
+        return true; // nothing typed
+    return m_guard.run([this] { saveProfile(); });
+}
+
 void SettingsWindow::saveProfile() {
     Dataset& profile = *m_school.profile;
     if (profile.state() == Dataset::State::Browse && profile.recordCount() == 0)
@@ -198,11 +226,17 @@ void SettingsWindow::openRegionGuide() {
 }
 
 void SettingsWindow::reject() {
+    if (storeBeforeClosing(
+            m_interaction, windowTitle(), [this] { return storeProfile(); },
+            [this] { discardProfileEdits(); }))
+        QDialog::reject();
+}
+
+void SettingsWindow::discardProfileEdits() {
     // Text still in an edit is dropped too, so that leaving the edit writes nothing afterwards.
     for (BoundEdit* edit : std::as_const(m_edits))
         edit->setModified(false);
     m_school.profile->cancel();
-    QDialog::reject();
 }
 
 } // namespace hirasa

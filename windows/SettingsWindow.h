@@ -18,7 +18,8 @@ class SchoolData;
 // The settings window: the school profile (the one row of the profile table) with Save, the
 // two maintenance actions that empty tables for a new examination period, the restoring of a
 // kept copy, the button to the regional settings guide and, at the bottom, the full path of the
-// database file. Closing it by its frame drops the profile edits not saved.
+// database file. Closing it by its frame or Esc stores the profile edits too; a refused value
+// keeps it open, unless the user drops the edits.
 //
 //     SettingsWindow form(school, interaction, mainWindow);
 //     form.exec();
@@ -35,6 +36,8 @@ private:
     void openRegionGuide(); // the regional settings guide
     QHBoxLayout* databasePathLine();
     void saveProfile();
+    bool storeProfile(); // what is typed and pending, if anything; false when refused
+    void discardProfileEdits();
     BoundEdit* newEdit(const QString& objectName, const QString& field, int width);
     BoundCheckBox* newCheckBox(const QString& objectName, const QString& field,
                                const QString& caption);

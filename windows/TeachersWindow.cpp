@@ -10,10 +10,13 @@
 #include "widgets/Fonts.h"
 #include "windows/FormStyle.h"
 #include "windows/ListExchange.h"
+#include "windows/PendingEdits.h"
 #include "windows/RowDeletion.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -84,7 +87,6 @@ TeachersWindow::TeachersWindow(SchoolData& school, Interaction& interaction, QWi
     hintBar->addStretch();
     for (QToolButton* button : {lists->importButton(), lists->exportButton()}) {
         // Without captions, as the add and delete buttons: the hint takes the bar's width.
-        button->setToolTip(button->text());
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setFixedSize(40, 35);
         button->setIconSize(QSize(26, 26));
@@ -98,6 +100,13 @@ TeachersWindow::TeachersWindow(SchoolData& school, Interaction& interaction, QWi
     layout->addWidget(teachersGrid);
     layout->addWidget(specialtyHint);
 
+    style::giveShortcut(*addButton, QKeySequence(Qt::CTRL | Qt::Key_N),
+                        QStringLiteral("إضافة الأستاذ"));
+    style::giveShortcut(*deleteButton, QKeySequence(Qt::CTRL | Qt::Key_D),
+                        QStringLiteral("حذف الأستاذ المحدد"));
+    style::setReadingOrder({nameEdit, specialtyBox, dayOffBox, addButton, deleteButton,
+                            teachersGrid, lists->importButton(), lists->exportButton()});
+
     showTeacherCount();
     connect(addButton, &QToolButton::clicked, this, &TeachersWindow::addTeacher);
     connect(deleteButton, &QToolButton::clicked, this, &TeachersWindow::deleteTeacher);
@@ -109,6 +118,23 @@ void TeachersWindow::showModal(SchoolData& school, Interaction& interaction, QWi
         form.exec();
     }
     school.subjects->close();
+}
+
+void TeachersWindow::reject() {
+    if (storeBeforeClosing(
+            m_interaction, windowTitle(), [this] { return teachersGrid->storeEdits(); },
+            [this] { teachersGrid->discardEdits(); }))
+        QDialog::reject();
+}
+
+void TeachersWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && (focus == nameEdit || focus == specialtyBox || focus == dayOffBox)) {
+        addTeacher();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QLayout* TeachersWindow::buildEntryStrip() {
@@ -224,7 +250,10 @@ void TeachersWindow::addTeacher() {
 void TeachersWindow::deleteTeacher() {
     if (!teachersGrid->commitEditor())
         return; // the refusal is on screen; no question over it
-    deleteAfterQuestion(m_interaction, QStringLiteral("تريد حذف الاستاذ المحدد"), [this] {
+    const QString question = questionAbout(
+        *m_school.teachers,
+        QStringLiteral("حذف الأستاذ «%1»؟").arg(currentText(*m_school.teachers, "FullName")));
+    deleteAfterQuestion(m_interaction, question, [this] {
         m_school.teachers->deleteCurrent();
         showTeacherCount();
     });

@@ -29,6 +29,13 @@ public:
     // close the subject query.
     static void showModal(SchoolData& school, Interaction& interaction, QWidget* owner);
 
+    // Closing stores the grid's pending edit (or, refused, asks whether to drop it).
+    void reject() override;
+
+protected:
+    // Return in the entry strip adds the teacher typed there.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QLayout* buildEntryStrip();
     void buildGrid();

@@ -29,16 +29,19 @@ struct WindowFixture {
     // The rows of a query as one text: rows joined by ";", columns by ",", null as "~".
     QString rows(const QString& sql) { return queryText(school->database(), sql); }
 
-    // The one question asked before deleting, under the deletion title, and the messages after.
+    // The one question asked before deleting, under the deletion title, and the messages after;
+    // a null question: none was asked (nothing was selected).
     void verifyDeletionAsked(const QString& question, const QStringList& messages) {
-        QCOMPARE(ui.questions, QStringList{question});
-        QCOMPARE(ui.lastTitle, QStringLiteral("تنبيه للحذف"));
+        QCOMPARE(ui.questions, question.isNull() ? QStringList() : QStringList{question});
+        if (!question.isNull())
+            QCOMPARE(ui.lastTitle, QStringLiteral("تنبيه للحذف"));
         QCOMPARE(ui.messages, messages);
     }
 };
 
-// The cases of deleting a list's selected row: answered yes or no on a seeded list, and yes on an
-// empty list, which fails. Columns: seeded, answer, the rows left and the messages shown.
+// The cases of deleting a list's selected row: answered yes or no on a seeded list, and on an
+// empty list, which asks nothing and fails. Columns: seeded, answer, the rows left and the
+// messages shown.
 inline void addRowDeletionCases(const QString& leftAfterYes, const QString& leftAfterNo) {
     QTest::addColumn<bool>("seeded");
     QTest::addColumn<bool>("answer");

@@ -2,7 +2,7 @@
 
 #include "data/Interaction.h"
 
-namespace hirasa::cli {
+namespace hirasa {
 
 // For work that runs without anyone watching (filling a demo school, benchmarks): messages
 // are dropped and questions declined.
@@ -12,4 +12,4 @@ public:
     bool confirm(const QString&, const QString&) override { return false; }
 };
 
-} // namespace hirasa::cli
+} // namespace hirasa

@@ -1,14 +1,14 @@
-#include "cli/DemoSchool.h"
+#include "scheduling/DemoSchool.h"
 
-#include "cli/QuietInteraction.h"
 #include "data/Dataset.h"
+#include "data/QuietInteraction.h"
 #include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
 #include "data/Transaction.h"
 #include "scheduling/ExamTableBuilder.h"
 #include "scheduling/Weekdays.h"
 
-namespace hirasa::cli {
+namespace hirasa {
 
 namespace {
 
@@ -220,4 +220,4 @@ void fillDemoSchool(SchoolData& school, const DemoSchoolPlan& plan) {
     school.subjects->refresh();
 }
 
-} // namespace hirasa::cli
+} // namespace hirasa

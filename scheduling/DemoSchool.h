@@ -5,10 +5,8 @@
 #include <QStringList>
 
 namespace hirasa {
-class SchoolData;
-}
 
-namespace hirasa::cli {
+class SchoolData;
 
 // A made-up but plausible school: the same plan always gives the same data.
 struct DemoSchoolPlan {
@@ -41,4 +39,4 @@ struct DemoSchoolPlan {
 // levels with their timetables, the teachers, then the exam rows and a room for every section.
 void fillDemoSchool(SchoolData& school, const DemoSchoolPlan& plan);
 
-} // namespace hirasa::cli
+} // namespace hirasa
