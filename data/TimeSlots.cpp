@@ -84,6 +84,10 @@ bool slotsOverlap(const QString& first, const QString& second) {
     return a.slot && b.slot && a.slot->overlaps(*b.slot);
 }
 
+bool isSlotField(const QString& fieldName) {
+    return fieldName == QLatin1String("TimeSlot");
+}
+
 QString example() {
     return QStringLiteral("08:00-10:00");
 }

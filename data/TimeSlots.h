@@ -44,6 +44,10 @@ std::optional<QString> normalised(const QString& text);
 // two readable slots are when their hours overlap; an unreadable slot shares only its text.
 bool slotsOverlap(const QString& first, const QString& second);
 
+// Whether a stored field of that name holds a time slot (the timetable's and the exam rows'
+// TimeSlot), so that entry reads it and the screens show it left to right.
+bool isSlotField(const QString& fieldName);
+
 // An example of the stored form, for refusals.
 QString example();
 

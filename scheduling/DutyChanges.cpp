@@ -5,6 +5,7 @@
 #include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
 #include "data/Transaction.h"
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "scheduling/DutyWriter.h"
 #include "scheduling/FairDistributor.h"
@@ -27,7 +28,8 @@ ChangeSummary nothingChanged(ChangeKind kind, bool declined = false) {
 }
 
 QString periodText(const ExamInfo& exam) {
-    return values::formatShortDate(exam.date) + QLatin1Char(' ') + exam.timeSlot;
+    return values::formatShortDate(exam.date) + QLatin1Char(' ') +
+           timeslots::leftToRight(exam.timeSlot);
 }
 
 } // namespace

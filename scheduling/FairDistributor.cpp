@@ -4,6 +4,7 @@
 #include "data/Interaction.h"
 #include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
+#include "data/TimeSlots.h"
 #include "data/Transaction.h"
 #include "data/Values.h"
 #include "scheduling/Weekdays.h"
@@ -82,7 +83,7 @@ DistributionSummary FairDistributor::distributeFairly(std::optional<quint32> see
         // Only the first row of a period draws the period's reserves.
         const QString periodKey = periodKeyOf(exam.date, exam.timeSlot);
         if (periodKey != handledPeriod) {
-            fillReserves(exam, dayName, periodKey, reserves, excluded, summary);
+            fillReserves(exam, dayName, reserves, excluded, summary);
             handledPeriod = periodKey;
         }
     }
@@ -108,6 +109,7 @@ QList<FairDistributor::ExamRow> FairDistributor::examsByPeriod() {
     QList<ExamRow> rows;
     while (exams.next()) {
         rows.append({exams.intValue(QStringLiteral("ExamID")),
+                     exams.textValue(QStringLiteral("ClassName")),
                      exams.textValue(QStringLiteral("Subject")),
                      exams.dateValue(QStringLiteral("ExamDate")),
                      exams.textValue(QStringLiteral("TimeSlot")),
@@ -122,9 +124,10 @@ void FairDistributor::fillPrimaries(const ExamRow& exam, const QString& dayName,
         const std::optional<int> teacher = firstEligiblePrimary(exam, dayName, excluded);
         if (!teacher) {
             ++summary.primaryShortages;
-            m_interaction.report(QString::asprintf(primaryShortageMessage,
-                                                   exam.subject.toUtf8().constData(), slot,
-                                                   exam.requiredProctors));
+            m_interaction.report({QString::asprintf(primaryShortageMessage,
+                                                    exam.subject.toUtf8().constData(), slot,
+                                                    exam.requiredProctors),
+                                  exam.className, exam.date, exam.timeSlot});
             return;
         }
         assign(exam, *teacher, primaryRole, m_raiseUsageCount);
@@ -152,15 +155,18 @@ std::optional<int> FairDistributor::firstEligiblePrimary(const ExamRow& exam,
     return chosen;
 }
 
-void FairDistributor::fillReserves(const ExamRow& exam, const QString& dayName,
-                                   const QString& periodKey, int reserves, QList<int>& excluded,
-                                   DistributionSummary& summary) {
+void FairDistributor::fillReserves(const ExamRow& exam, const QString& dayName, int reserves,
+                                   QList<int>& excluded, DistributionSummary& summary) {
     for (int slot = 1; slot <= reserves; ++slot) {
         const QList<int> candidates = leastUsedFreeReserves(exam, dayName, excluded);
         if (candidates.isEmpty()) {
             ++summary.reserveShortages;
-            m_interaction.report(
-                QString::asprintf(reserveShortageMessage, periodKey.toUtf8().constData()));
+            // A period's reserves belong to no section: the place is its date and time.
+            const QString period = values::formatShortDate(exam.date) + QLatin1Char(' ') +
+                                   timeslots::leftToRight(exam.timeSlot);
+            m_interaction.report({QString::asprintf(reserveShortageMessage,
+                                                    period.toUtf8().constData()),
+                                  QString(), exam.date, exam.timeSlot});
             return;
         }
         const int teacher = candidates.at(int(m_random.bounded(quint32(candidates.size()))));

@@ -47,6 +47,7 @@ public:
 private:
     struct ExamRow {
         int examId = 0;
+        QString className;
         QString subject;
         QDate date;
         QString timeSlot;
@@ -56,8 +57,8 @@ private:
     QList<ExamRow> examsByPeriod();
     void fillPrimaries(const ExamRow& exam, const QString& dayName, QList<int>& excluded,
                        DistributionSummary& summary);
-    void fillReserves(const ExamRow& exam, const QString& dayName, const QString& periodKey,
-                      int reserves, QList<int>& excluded, DistributionSummary& summary);
+    void fillReserves(const ExamRow& exam, const QString& dayName, int reserves,
+                      QList<int>& excluded, DistributionSummary& summary);
     std::optional<int> firstEligiblePrimary(const ExamRow& exam, const QString& dayName,
                                             const QList<int>& excluded);
     QList<int> leastUsedFreeReserves(const ExamRow& exam, const QString& dayName,
