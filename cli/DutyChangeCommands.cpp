@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/ConsoleInteraction.h"
 #include "data/SchoolData.h"
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "scheduling/DutyChanges.h"
 #include "scheduling/DutyLookup.h"
@@ -34,7 +35,7 @@ QString roleName(const QString& role) {
 QString examText(const ExamInfo& exam) {
     return QStringLiteral("exam %1 (%2, %3, %4 %5)")
         .arg(QString::number(exam.examId), exam.className, exam.subject,
-             values::dateToStorage(exam.date), exam.timeSlot);
+             values::dateToStorage(exam.date), timeslots::leftToRight(exam.timeSlot));
 }
 
 QString dutyLine(const ChangedDuty& duty) {
@@ -80,7 +81,7 @@ int printSummary(QTextStream& out, const ChangeSummary& summary, int handChanges
             << gap.exam.requiredProctors << " invigilators\n";
     for (const PeriodShortfall& gap : summary.gaps.periodsShortOfReserves)
         out << "gap: period " << values::dateToStorage(gap.firstExam.date) << ' '
-            << gap.firstExam.timeSlot << " has " << gap.given << " of " << gap.asked
+            << timeslots::leftToRight(gap.firstExam.timeSlot) << " has " << gap.given << " of " << gap.asked
             << " reserves\n";
     out << "hand changes since the last distribution: " << handChanges << Qt::endl;
     return 0;
@@ -131,7 +132,9 @@ int absent(CliContext& context, const QStringList& arguments) {
     options.requireWords(0, QStringLiteral("absent takes no arguments but its options"));
     const QString name = required(options, QStringLiteral("--teacher"));
     const QDate date = dateOption(options);
-    const QString slot = options.value(QStringLiteral("--slot"));
+    // Exam rows hold their slots in the one form; a slot that does not read is matched as given.
+    const QString given = options.value(QStringLiteral("--slot"));
+    const QString slot = timeslots::normalised(given).value_or(given);
     return runChange(context, false, [&](DutyChanges& changes) {
         const TeacherInfo teacher = changes.lookup().requireTeacherNamed(name);
         return changes.coverAbsence(teacher.teacherId, date, slot);

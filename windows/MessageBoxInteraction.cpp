@@ -47,13 +47,15 @@ void MessageBoxInteraction::inform(const QString& text) {
     showRightToLeft(box);
 }
 
-void MessageBoxInteraction::informList(const QString& title, const QStringList& texts) {
-    MessageListWindow list(title, texts, m_parent);
+void MessageBoxInteraction::informList(const QString& title,
+                                       const QList<PlacedMessage>& messages) {
+    MessageListWindow list(title, messages, m_parent);
     list.exec();
 }
 
 bool MessageBoxInteraction::confirm(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::No);
     return showRightToLeft(box) == QMessageBox::Yes;
 }
 
