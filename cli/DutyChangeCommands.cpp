@@ -81,8 +81,8 @@ int printSummary(QTextStream& out, const ChangeSummary& summary, int handChanges
             << gap.exam.requiredProctors << " invigilators\n";
     for (const PeriodShortfall& gap : summary.gaps.periodsShortOfReserves)
         out << "gap: period " << values::dateToStorage(gap.firstExam.date) << ' '
-            << timeslots::leftToRight(gap.firstExam.timeSlot) << " has " << gap.given << " of " << gap.asked
-            << " reserves\n";
+            << timeslots::leftToRight(gap.firstExam.timeSlot) << " has " << gap.given << " of "
+            << gap.asked << " reserves\n";
     out << "hand changes since the last distribution: " << handChanges << Qt::endl;
     return 0;
 }

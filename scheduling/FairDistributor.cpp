@@ -124,10 +124,10 @@ void FairDistributor::fillPrimaries(const ExamRow& exam, const QString& dayName,
         const std::optional<int> teacher = firstEligiblePrimary(exam, dayName, excluded);
         if (!teacher) {
             ++summary.primaryShortages;
-            m_interaction.report({QString::asprintf(primaryShortageMessage,
-                                                    exam.subject.toUtf8().constData(), slot,
-                                                    exam.requiredProctors),
-                                  exam.className, exam.date, exam.timeSlot});
+            m_interaction.report(
+                {QString::asprintf(primaryShortageMessage, exam.subject.toUtf8().constData(), slot,
+                                   exam.requiredProctors),
+                 exam.className, exam.date, exam.timeSlot});
             return;
         }
         assign(exam, *teacher, primaryRole, m_raiseUsageCount);
@@ -164,9 +164,9 @@ void FairDistributor::fillReserves(const ExamRow& exam, const QString& dayName, 
             // A period's reserves belong to no section: the place is its date and time.
             const QString period = values::formatShortDate(exam.date) + QLatin1Char(' ') +
                                    timeslots::leftToRight(exam.timeSlot);
-            m_interaction.report({QString::asprintf(reserveShortageMessage,
-                                                    period.toUtf8().constData()),
-                                  QString(), exam.date, exam.timeSlot});
+            m_interaction.report(
+                {QString::asprintf(reserveShortageMessage, period.toUtf8().constData()), QString(),
+                 exam.date, exam.timeSlot});
             return;
         }
         const int teacher = candidates.at(int(m_random.bounded(quint32(candidates.size()))));

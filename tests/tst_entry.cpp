@@ -150,10 +150,12 @@ void tst_Entry::slotsTypedInOneForm_data() {
     QTest::newRow("a start alone") << slot << "08h00" << QVariant("08:00") << "";
     QTest::newRow("blank stays blank") << slot << "" << QVariant("") << "";
     QTest::newRow("past 23:59") << slot << "23:00-24:00" << QVariant() << "ساعة بعد 23:59";
-    QTest::newRow("end before start") << slot << "10-8" << QVariant() << "نهاية الامتحان قبل بدايته";
+    QTest::newRow("end before start")
+        << slot << "10-8" << QVariant() << "نهاية الامتحان قبل بدايته";
     QTest::newRow("no time at all") << slot << "الصباح" << QVariant() << "توقيت غير مفهوم";
     QTest::newRow("another text field is taken as typed")
-        << "SubjectName" << "8:00 - 10:00" << QVariant("8:00 - 10:00") << "";
+        << "SubjectName"
+        << "8:00 - 10:00" << QVariant("8:00 - 10:00") << "";
 }
 
 void tst_Entry::slotsTypedInOneForm() {

@@ -366,9 +366,9 @@ void tst_ExamTableBuilder::unreadableSlotsStayAndAreListedOnce() {
     QCOMPARE(school.ui.messages.first(), builtMessage(5, 4));
     const QString listing = school.ui.messages.last();
     QCOMPARE(listing.count(QStringLiteral("بعد الظهر")), 1); // once, not once per section
-    for (const QString& named : {QStringLiteral("«Physics»، القسم «A»"),
-                                 QStringLiteral("«Maths»، القسم «B»"), QStringLiteral("12:00-10:30"),
-                                 QStringLiteral("(عددها 2)")})
+    for (const QString& named :
+         {QStringLiteral("«Physics»، القسم «A»"), QStringLiteral("«Maths»، القسم «B»"),
+          QStringLiteral("12:00-10:30"), QStringLiteral("(عددها 2)")})
         QVERIFY2(listing.contains(named), qPrintable(named));
     QVERIFY(!listing.contains(QStringLiteral("History")));
 }

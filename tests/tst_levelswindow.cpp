@@ -467,14 +467,27 @@ void tst_LevelsWindow::slotsTypedAreReadOrRefused_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("why"); // empty when taken
 
-    QTest::newRow("blanks around the dash") << "8:00 - 10:00" << "08:00-10:00" << "";
-    QTest::newRow("hours written with h") << "08h00-10h00" << "08:00-10:00" << "";
-    QTest::newRow("words and Arabic-Indic digits") << "من ٨ إلى ١٠" << "08:00-10:00" << "";
-    QTest::newRow("a start alone") << "9h" << "09:00" << "";
-    QTest::newRow("an hour past 23:59") << "25:00" << "08:00" << "ساعة بعد 23:59";
-    QTest::newRow("an end before its start")
-        << "10:00-08:00" << "08:00" << "نهاية الامتحان قبل بدايته";
-    QTest::newRow("text that is no time") << "صباحاً" << "08:00" << "توقيت غير مفهوم";
+    QTest::newRow("blanks around the dash") << "8:00 - 10:00"
+                                            << "08:00-10:00"
+                                            << "";
+    QTest::newRow("hours written with h") << "08h00-10h00"
+                                          << "08:00-10:00"
+                                          << "";
+    QTest::newRow("words and Arabic-Indic digits") << "من ٨ إلى ١٠"
+                                                   << "08:00-10:00"
+                                                   << "";
+    QTest::newRow("a start alone") << "9h"
+                                   << "09:00"
+                                   << "";
+    QTest::newRow("an hour past 23:59") << "25:00"
+                                        << "08:00"
+                                        << "ساعة بعد 23:59";
+    QTest::newRow("an end before its start") << "10:00-08:00"
+                                             << "08:00"
+                                             << "نهاية الامتحان قبل بدايته";
+    QTest::newRow("text that is no time") << "صباحاً"
+                                          << "08:00"
+                                          << "توقيت غير مفهوم";
 }
 
 void tst_LevelsWindow::slotsTypedAreReadOrRefused() {
@@ -496,8 +509,7 @@ void tst_LevelsWindow::slotsTypedAreReadOrRefused() {
         pressKey(Qt::Key_Escape);
     }
     clickCell(timetable(), 1, 0);
-    QCOMPARE(f->rows("SELECT TimeSlot FROM Papers_Schedule_Template WHERE TemplateID = 1"),
-             stored);
+    QCOMPARE(f->rows("SELECT TimeSlot FROM Papers_Schedule_Template WHERE TemplateID = 1"), stored);
 }
 
 void tst_LevelsWindow::slotRewriteOfferedAtConfirm_data() {
@@ -505,7 +517,8 @@ void tst_LevelsWindow::slotRewriteOfferedAtConfirm_data() {
     QTest::addColumn<QString>("timetableSlots");
     QTest::newRow("yes: rewritten in the one form")
         << true << QStringLiteral("08:00-10:00;08:00;10:00;بعد الظهر");
-    QTest::newRow("no: left as typed") << false << QStringLiteral("8:00 - 10:00;08:00;10h;بعد الظهر");
+    QTest::newRow("no: left as typed")
+        << false << QStringLiteral("8:00 - 10:00;08:00;10h;بعد الظهر");
 }
 
 void tst_LevelsWindow::slotRewriteOfferedAtConfirm() {
@@ -533,7 +546,8 @@ void tst_LevelsWindow::slotRewriteOfferedAtConfirm() {
     QCOMPARE(rebuilds, 1);
     QCOMPARE(f->rows("SELECT TimeSlot FROM Papers_Schedule_Template ORDER BY TemplateID"),
              timetableSlots);
-    QCOMPARE(cellText(timetable(), 0, 2), timeslots::leftToRight(timetableSlots.section(u';', 0, 0)));
+    QCOMPARE(cellText(timetable(), 0, 2),
+             timeslots::leftToRight(timetableSlots.section(u';', 0, 0)));
     // The exam rows are in the one form either way.
     QCOMPARE(f->rows("SELECT DISTINCT TimeSlot FROM Papers ORDER BY TimeSlot"),
              QStringLiteral("08:00;08:00-10:00;10:00;بعد الظهر"));

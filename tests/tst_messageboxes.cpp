@@ -19,6 +19,7 @@ struct ShownBox {
     bool pictures = false;
     int width = 0;
     bool textInside = false;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Looks at the message box the next moment shows, then answers it with its first button.
@@ -30,6 +31,7 @@ void lookAtNextBox(ShownBox& seen) {
         seen.title = box->windowTitle();
         seen.direction = box->layoutDirection();
         seen.width = box->width();
+        seen.defaultButton = box->standardButton(box->defaultButton());
         const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         // Inside the box, and as large as its text needs (wrapped or on one line).
         seen.textInside = text && box->rect().contains(text->geometry()) &&
@@ -90,6 +92,7 @@ void tst_MessageBoxes::questionReadsRightToLeft() {
     // Yes on the right, then No, as an Arabic reader meets them.
     QCOMPARE(seen.buttonsRightToLeft,
              (QList<QMessageBox::StandardButton>{QMessageBox::Yes, QMessageBox::No}));
+    QCOMPARE(seen.defaultButton, QMessageBox::No); // Return never takes the change
     QVERIFY(seen.captionsWhole);
     QVERIFY(!seen.pictures);
 }

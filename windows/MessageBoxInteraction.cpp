@@ -47,8 +47,7 @@ void MessageBoxInteraction::inform(const QString& text) {
     showRightToLeft(box);
 }
 
-void MessageBoxInteraction::informList(const QString& title,
-                                       const QList<PlacedMessage>& messages) {
+void MessageBoxInteraction::informList(const QString& title, const QList<PlacedMessage>& messages) {
     MessageListWindow list(title, messages, m_parent);
     list.exec();
 }

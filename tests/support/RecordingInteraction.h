@@ -10,12 +10,12 @@ namespace hirasa::test {
 // Records every message and question, and answers questions from a queue (No when empty).
 class RecordingInteraction : public Interaction {
 public:
-    QStringList messages;     // texts of inform(), in order (a report on one line)
-    QList<PlacedMessage> reports; // messages of report(), with their places
-    QStringList questions;    // texts of confirm(), in order
-    QQueue<bool> answers;     // answers to give, in order
-    QStringList listTitles;   // titles of informList(), in order
-    QList<QStringList> lists; // texts of informList(), each on one line, in order
+    QStringList messages;                    // texts of inform(), in order (a report on one line)
+    QList<PlacedMessage> reports;            // messages of report(), with their places
+    QStringList questions;                   // texts of confirm(), in order
+    QQueue<bool> answers;                    // answers to give, in order
+    QStringList listTitles;                  // titles of informList(), in order
+    QList<QStringList> lists;                // texts of informList(), each on one line, in order
     QList<QList<PlacedMessage>> placedLists; // the same messages with their places
     int busyOn = 0;
     int busyOff = 0;
