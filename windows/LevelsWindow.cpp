@@ -221,9 +221,9 @@ void LevelsWindow::offerToRewriteSlots() {
     if (rows == 0)
         return;
     const QString question =
-        QStringLiteral("في جدول الاختبارات %1 توقيتاً مكتوباً بغير الصيغة الموحدة (مثل "
-                       "«%2»)، والامتحانات تُنشأ منها بهذه الصيغة على كل حال.\nهل تريد إعادة "
-                       "كتابتها في جدول الاختبارات نفسه بالصيغة الموحدة؟ سيتغير %1 سطراً.")
+        QStringLiteral("في جدول الاختبارات %1 توقيتاً مكتوباً بغير الصيغة الموحدة «%2»، "
+                       "والامتحانات تُنشأ منها بهذه الصيغة على كل حال.\nهل تريد إعادة كتابتها "
+                       "بهذه الصيغة في جدول الاختبارات نفسه؟ سيتغير %1 سطراً.")
             .arg(rows)
             .arg(timeslots::leftToRight(timeslots::example()));
     if (!m_interaction.confirm(QStringLiteral("توحيد التوقيتات"), question))
