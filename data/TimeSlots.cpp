@@ -3,6 +3,7 @@
 #include "data/Values.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace hirasa {
 
@@ -111,7 +112,10 @@ QString problemText(Problem problem) {
 }
 
 QString leftToRight(const QString& text) {
-    if (text.isEmpty())
+    const bool rightToLeftWords = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+    if (text.isEmpty() || rightToLeftWords)
         return text;
     return QChar(0x2066) + text + QChar(0x2069);
 }

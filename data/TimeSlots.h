@@ -55,7 +55,8 @@ QString example();
 QString problemText(Problem problem);
 
 // A slot or any text holding one, made to read left to right inside Arabic text: wrapped in
-// a left-to-right isolate, so that "08:00 - 10:00" never shows as "10:00 - 08:00".
+// a left-to-right isolate, so that "08:00 - 10:00" never shows as "10:00 - 08:00". A text with
+// Arabic words ("صباحا 08:00") is left as it is: it reads right to left like its surroundings.
 QString leftToRight(const QString& text);
 
 } // namespace timeslots

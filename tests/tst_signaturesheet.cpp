@@ -107,8 +107,9 @@ void tst_SignatureSheet::rowsAndRules() {
         right -= b.rect.width();
     }
     QCOMPARE(boxesNamed(page, QStringLiteral("signatureCell")).front().text, QString());
+    // The range is isolated, so it reads from its start whatever the cell's order.
     QCOMPARE(boxesNamed(page, QStringLiteral("timeSlotCell")).front().text,
-             QStringLiteral("08:00 - 10:00"));
+             QChar(0x2066) + QStringLiteral("08:00 - 10:00") + QChar(0x2069));
 
     QStringList headings;
     for (const TextBox& b : page.texts) {

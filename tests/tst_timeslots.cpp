@@ -12,6 +12,8 @@ private slots:
     void reading();
     void overlap_data();
     void overlap();
+    void shownLeftToRight_data();
+    void shownLeftToRight();
 };
 
 void tst_TimeSlots::reading_data() {
@@ -115,6 +117,26 @@ void tst_TimeSlots::overlap() {
     QFETCH(bool, overlapping);
     QCOMPARE(timeslots::slotsOverlap(first, second), overlapping);
     QCOMPARE(timeslots::slotsOverlap(second, first), overlapping);
+}
+
+void tst_TimeSlots::shownLeftToRight_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isolated");
+    QTest::newRow("the one form") << "08:00-10:00" << true;
+    QTest::newRow("blanks around the dash") << "08:00 - 10:00" << true;
+    QTest::newRow("a start alone") << "08:00" << true;
+    QTest::newRow("hours with h") << "8h - 10h" << true;
+    // Arabic words keep the reading order of the text around them.
+    QTest::newRow("a word and an hour") << "صباحا 08:00" << false;
+    QTest::newRow("from .. to") << "من 08:00 إلى 10:00" << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void tst_TimeSlots::shownLeftToRight() {
+    QFETCH(QString, text);
+    QFETCH(bool, isolated);
+    const QString shown = timeslots::leftToRight(text);
+    QCOMPARE(shown, isolated ? QChar(0x2066) + text + QChar(0x2069) : text);
 }
 
 QTEST_GUILESS_MAIN(tst_TimeSlots)
