@@ -117,7 +117,8 @@ QString leftToRight(const QString& text) {
     });
     if (text.isEmpty() || rightToLeftWords)
         return text;
-    return QChar(0x2066) + text + QChar(0x2069);
+    const QChar mark(0x200E); // left-to-right mark
+    return mark + text + mark;
 }
 
 } // namespace timeslots

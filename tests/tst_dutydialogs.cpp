@@ -23,7 +23,7 @@ const QString reserve = QStringLiteral("احتياط");
 
 // A time slot as the dialogs show it: read left to right inside Arabic text.
 QString shown(const char* slot) {
-    return QChar(0x2066) + QString::fromLatin1(slot) + QChar(0x2069);
+    return QChar(0x200E) + QString::fromLatin1(slot) + QChar(0x200E);
 }
 
 // Teacher 1 guards Maths at 08:00 and 10:00 on Tuesday, 4 Physics at 08:00 and 5 is reserve

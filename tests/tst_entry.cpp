@@ -173,7 +173,7 @@ void tst_Entry::slotsTypedInOneForm() {
     // As a date is refused: the title, what was typed, why, and an example in the one form.
     QVERIFY2(message.startsWith(QStringLiteral("العنوان: ")) && message.contains(typed) &&
                  message.contains(why) &&
-                 message.endsWith(QStringLiteral("مثال: \u206608:00-10:00\u2069")),
+                 message.endsWith(QStringLiteral("مثال: \u200E08:00-10:00\u200E")),
              qPrintable(message));
 }
 

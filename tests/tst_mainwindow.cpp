@@ -569,8 +569,8 @@ void tst_MainWindow::messageListShowsCountAndOrder() {
     // The message, then its place in columns: section, date as dates are shown, time read
     // left to right.
     const QStringList expected[] = {
-        {"أولى", "1AM -  1", values::formatShortDate(day), "\u206608:00-10:00\u2069"},
-        {"ثانية", "", values::formatShortDate(day), "\u206610:30 - 12:00\u2069"},
+        {"أولى", "1AM -  1", values::formatShortDate(day), "\u200E08:00-10:00\u200E"},
+        {"ثانية", "", values::formatShortDate(day), "\u200E10:30 - 12:00\u200E"},
         {"ثالثة", "", "", ""}};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column) {

@@ -120,7 +120,8 @@ void tst_PagePainter::arabicTextStartingWithDigitReadsRightToLeft() {
     QCOMPARE(paintedCell(name, false), paintedCell(name, true));
     const QString latin = QStringLiteral("10:00 - 12:00");
     QVERIFY(paintedCell(latin, false) != paintedCell(latin, true));
-    // Isolated as the reports give it, the range reads from its start in a right-to-left cell.
+    // Between the marks the reports give it, the range reads from its start in a right-to-left
+    // cell.
     QCOMPARE(paintedCell(timeslots::leftToRight(latin), true), paintedCell(latin, false));
 }
 

@@ -121,7 +121,7 @@ void tst_TimeSlots::overlap() {
 
 void tst_TimeSlots::shownLeftToRight_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("isolated");
+    QTest::addColumn<bool>("marked");
     QTest::newRow("the one form") << "08:00-10:00" << true;
     QTest::newRow("blanks around the dash") << "08:00 - 10:00" << true;
     QTest::newRow("a start alone") << "08:00" << true;
@@ -134,9 +134,10 @@ void tst_TimeSlots::shownLeftToRight_data() {
 
 void tst_TimeSlots::shownLeftToRight() {
     QFETCH(QString, text);
-    QFETCH(bool, isolated);
+    QFETCH(bool, marked);
     const QString shown = timeslots::leftToRight(text);
-    QCOMPARE(shown, isolated ? QChar(0x2066) + text + QChar(0x2069) : text);
+    QCOMPARE(timeslots::normalised(shown), timeslots::normalised(text)); // still reads back
+    QCOMPARE(shown, marked ? QChar(0x200E) + text + QChar(0x200E) : text);
 }
 
 QTEST_GUILESS_MAIN(tst_TimeSlots)
