@@ -3,7 +3,6 @@
 #include "data/Values.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace hirasa {
 
@@ -112,13 +111,7 @@ QString problemText(Problem problem) {
 }
 
 QString leftToRight(const QString& text) {
-    const bool rightToLeftWords = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
-    });
-    if (text.isEmpty() || rightToLeftWords)
-        return text;
-    const QChar mark(0x200E); // left-to-right mark
-    return mark + text + mark;
+    return normalised(text).value_or(text);
 }
 
 } // namespace timeslots

@@ -54,11 +54,11 @@ QString example();
 // Why `problem` refuses a slot, in Arabic, ending with the example.
 QString problemText(Problem problem);
 
-// A slot or any text holding one, made to read left to right inside Arabic text: between two
-// left-to-right marks, so that "08:00 - 10:00" never shows as "10:00 - 08:00". (Marks rather
-// than isolates: Qt lays isolates out wrongly when the font lacks their glyphs, as the grids'
-// fonts do.) A text with Arabic words ("صباحا 08:00") is left as it is: it reads right to left
-// like its surroundings.
+// A slot as it is shown inside Arabic text, reading left to right: in the one form when it
+// reads, for "08:00-10:00" has nothing between its numbers that a right-to-left line could
+// turn round, while "08:00 - 10:00" shows as "10:00 - 08:00". (Direction marks and isolates do
+// not help: Qt's layout drops them with the grids' and the reports' fonts.) A text that does
+// not read is shown as it is.
 QString leftToRight(const QString& text);
 
 } // namespace timeslots

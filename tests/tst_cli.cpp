@@ -229,7 +229,7 @@ void tst_Cli::demoSchoolFromInitToDistribution() {
                  qPrintable(first.out));
         // Each shortage is followed by its place: the date as shown and the time, left to right.
         const QRegularExpression place(
-            QStringLiteral("— (القسم «[^»]+»، )?\\d\\d/\\d\\d/\\d{4}، \u200E[0-9:-]+\u200E$"));
+            QStringLiteral("— (القسم «[^»]+»، )?\\d\\d/\\d\\d/\\d{4}، [0-9:-]+$"));
         for (const QString& line : first.err.trimmed().split(u'\n', Qt::SkipEmptyParts))
             QVERIFY2(place.match(line).hasMatch() && !line.contains(u'|'), qPrintable(line));
     }

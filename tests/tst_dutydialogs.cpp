@@ -21,11 +21,6 @@ const QDate tuesday(2025, 6, 10);
 const QString primary = QStringLiteral("حارس");
 const QString reserve = QStringLiteral("احتياط");
 
-// A time slot as the dialogs show it: read left to right inside Arabic text.
-QString shown(const char* slot) {
-    return QChar(0x200E) + QString::fromLatin1(slot) + QChar(0x200E);
-}
-
 // Teacher 1 guards Maths at 08:00 and 10:00 on Tuesday, 4 Physics at 08:00 and 5 is reserve
 // at 08:00; 2 teaches Maths, 3 is off on Tuesday, 6 has nothing yet. Exam 4 is on Wednesday.
 struct School : test::SmallSchool {
@@ -96,7 +91,7 @@ void tst_DutyDialogs::changeDialogListsTakersWithTheirRules() {
     QCOMPARE(cell(dialog, 1, 5), ruleText(DutyRule::OwnSpecialty));
     QCOMPARE(cell(dialog, 2, 5), ruleText(DutyRule::DayOff));
     QCOMPARE(table(dialog)->item(1, 0)->foreground().color(), QColor(170, 85, 0));
-    QCOMPARE(cell(dialog, 0, 6), QStringLiteral("11/06 ") + shown("08:00"));
+    QCOMPARE(cell(dialog, 0, 6), QStringLiteral("11/06 08:00"));
     QCOMPARE(dialog.chosenKey(), std::optional<int>(6));
 
     // The filter keeps the matching rows; what is left to choose is chosen.
@@ -118,9 +113,8 @@ void tst_DutyDialogs::swapDialogRefusesDoubleBooking() {
     for (int row = 0; row < table(dialog)->rowCount(); ++row)
         offered << cell(dialog, row, 4) + u' ' + cell(dialog, row, 1) +
                        ((table(dialog)->item(row, 0)->flags() & Qt::ItemIsEnabled) ? "" : "-");
-    QCOMPARE(offered,
-             (QStringList{"Teacher 1 " + shown("08:00"), "Teacher 5 " + shown("08:00"),
-                          "Teacher 1 " + shown("10:00") + "-", "Teacher 6 " + shown("08:00")}));
+    QCOMPARE(offered, (QStringList{"Teacher 1 08:00", "Teacher 5 08:00", "Teacher 1 10:00-",
+                                   "Teacher 6 08:00"}));
     QCOMPARE(cell(dialog, 2, 6),
              QStringLiteral("Teacher 1: ") + ruleText(DutyRule::OnDutyInPeriod));
     QCOMPARE(cell(dialog, 0, 6), QStringLiteral("متاح"));
@@ -139,14 +133,13 @@ void tst_DutyDialogs::absenceDialogFollowsDayAndSlot() {
     QStringList slotTexts;
     for (int i = 0; i < slotBox->count(); ++i)
         slotTexts << slotBox->itemText(i);
-    QCOMPARE(slotTexts, (QStringList{"اليوم كله", shown("08:00"), shown("10:00")}));
+    QCOMPARE(slotTexts, (QStringList{"اليوم كله", "08:00", "10:00"}));
 
     // Teacher 1 is chosen, with the duties the absence would hand over.
     QCOMPARE(dialog.chosenKey(), std::optional<int>(1));
-    QCOMPARE(cell(dialog, 0, 4), QStringLiteral("10/06 ") + shown("08:00") +
-                                     QStringLiteral("، 10/06 ") + shown("10:00"));
+    QCOMPARE(cell(dialog, 0, 4), QStringLiteral("10/06 08:00، 10/06 10:00"));
     slotBox->setCurrentIndex(2);
-    QCOMPARE(cell(dialog, 0, 4), QStringLiteral("10/06 ") + shown("10:00"));
+    QCOMPARE(cell(dialog, 0, 4), QStringLiteral("10/06 10:00"));
     const auto absence = dialog.chosenAbsence();
     QVERIFY(absence);
     QCOMPARE(absence->teacherId, 1);

@@ -172,8 +172,7 @@ void tst_Entry::slotsTypedInOneForm() {
     const QString message = refusalOf(def, typed);
     // As a date is refused: the title, what was typed, why, and an example in the one form.
     QVERIFY2(message.startsWith(QStringLiteral("العنوان: ")) && message.contains(typed) &&
-                 message.contains(why) &&
-                 message.endsWith(QStringLiteral("مثال: \u200E08:00-10:00\u200E")),
+                 message.contains(why) && message.endsWith(QStringLiteral("مثال: 08:00-10:00")),
              qPrintable(message));
 }
 

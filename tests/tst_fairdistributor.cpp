@@ -17,11 +17,6 @@ const QString guard = QStringLiteral("حارس");
 const QString reserve = QStringLiteral("احتياط");
 const QDate tuesday(2025, 6, 10);
 
-// A time slot as messages show it: read left to right inside Arabic text.
-QString marked(const QString& slot) {
-    return QChar(0x200E) + slot + QChar(0x200E);
-}
-
 QString primaryText(const char* subject, int slot, int required) {
     return QString::asprintf(
         "تنبيه: الامتحان [%s] لم يجد الحارس الأساسي رقم [%d] المطلوب. العدد الكلي المطلوب: %d",
@@ -30,19 +25,19 @@ QString primaryText(const char* subject, int slot, int required) {
 
 QString reserveText(const QDate& date, const QString& slot) {
     return QStringLiteral("تنبيه: لم يتم العثور على أستاذ احتياطي متاح للفترة: %1 %2.")
-        .arg(values::formatShortDate(date), marked(slot));
+        .arg(values::formatShortDate(date), slot);
 }
 
 // A shortage on one line: the message, then its section, date and time.
 QString primaryShortage(const char* subject, int slot, int required,
                         const QDate& date = QDate(2025, 6, 10)) {
     return primaryText(subject, slot, required) + QStringLiteral(" — القسم «1AM»، ") +
-           values::formatShortDate(date) + QStringLiteral("، ") + marked(QStringLiteral("08:00"));
+           values::formatShortDate(date) + QStringLiteral("، ") + QStringLiteral("08:00");
 }
 
 QString reserveShortage(const QDate& date) {
     return reserveText(date, QStringLiteral("08:00")) + QStringLiteral(" — ") +
-           values::formatShortDate(date) + QStringLiteral("، ") + marked(QStringLiteral("08:00"));
+           values::formatShortDate(date) + QStringLiteral("، ") + QStringLiteral("08:00");
 }
 
 // "examId:teacherId:role" of every duty, in the order they were given.

@@ -566,11 +566,11 @@ void tst_MainWindow::messageListShowsCountAndOrder() {
              QStringLiteral("عدد الرسائل: 3"));
     auto* shown = list.findChild<QTableWidget*>(QStringLiteral("messageList"));
     QCOMPARE(shown->rowCount(), 3);
-    // The message, then its place in columns: section, date as dates are shown, time read
-    // left to right.
+    // The message, then its place in columns: section, date as dates are shown, time in the
+    // one form, which reads left to right.
     const QStringList expected[] = {
-        {"أولى", "1AM -  1", values::formatShortDate(day), "\u200E08:00-10:00\u200E"},
-        {"ثانية", "", values::formatShortDate(day), "\u200E10:30 - 12:00\u200E"},
+        {"أولى", "1AM -  1", values::formatShortDate(day), "08:00-10:00"},
+        {"ثانية", "", values::formatShortDate(day), "10:30-12:00"},
         {"ثالثة", "", "", ""}};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column) {

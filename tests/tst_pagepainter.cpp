@@ -120,9 +120,10 @@ void tst_PagePainter::arabicTextStartingWithDigitReadsRightToLeft() {
     QCOMPARE(paintedCell(name, false), paintedCell(name, true));
     const QString latin = QStringLiteral("10:00 - 12:00");
     QVERIFY(paintedCell(latin, false) != paintedCell(latin, true));
-    // Between the marks the reports give it, the range reads from its start in a right-to-left
-    // cell.
-    QCOMPARE(paintedCell(timeslots::leftToRight(latin), true), paintedCell(latin, false));
+    // In the one form the reports give it, the range reads from its start in a right-to-left
+    // cell as in a left-to-right one.
+    const QString shown = timeslots::leftToRight(latin);
+    QCOMPARE(paintedCell(shown, true), paintedCell(shown, false));
 }
 
 // A text too long for the class schedules' 99 x 6 mm institution box even at the smallest size
@@ -227,10 +228,8 @@ void tst_PagePainter::pdfHasEmbeddedFontsAndReadableText() {
           QStringLiteral("الحارس"), QStringLiteral("رياضيات"), QStringLiteral("ليلى الأمين"),
           QStringLiteral("عبد الإله بلقاسم")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n") + text));
-    // A range stored with blanks reads from its start, never the other way round.
-    QVERIFY2(text.contains(QStringLiteral("08:00 - 10:00")) &&
-                 !text.contains(QStringLiteral("10:00 - 08:00")),
-             qPrintable(text));
+    // A range stored with blanks is printed in the one form, which reads from its start.
+    QVERIFY2(text.contains(QStringLiteral("08:00-10:00")), qPrintable(text));
 }
 
 // The document says what it is, and the outline (a date a page here) becomes bookmarks that

@@ -107,9 +107,9 @@ void tst_SignatureSheet::rowsAndRules() {
         right -= b.rect.width();
     }
     QCOMPARE(boxesNamed(page, QStringLiteral("signatureCell")).front().text, QString());
-    // Between left-to-right marks, the range it reads from its start whatever the cell's order.
+    // In the one form the range reads from its start whatever the cell's order.
     QCOMPARE(boxesNamed(page, QStringLiteral("timeSlotCell")).front().text,
-             QChar(0x200E) + QStringLiteral("08:00 - 10:00") + QChar(0x200E));
+             QStringLiteral("08:00-10:00"));
 
     QStringList headings;
     for (const TextBox& b : page.texts) {

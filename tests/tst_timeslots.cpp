@@ -121,23 +121,28 @@ void tst_TimeSlots::overlap() {
 
 void tst_TimeSlots::shownLeftToRight_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("marked");
-    QTest::newRow("the one form") << "08:00-10:00" << true;
-    QTest::newRow("blanks around the dash") << "08:00 - 10:00" << true;
-    QTest::newRow("a start alone") << "08:00" << true;
-    QTest::newRow("hours with h") << "8h - 10h" << true;
-    // Arabic words keep the reading order of the text around them.
-    QTest::newRow("a word and an hour") << "صباحا 08:00" << false;
-    QTest::newRow("from .. to") << "من 08:00 إلى 10:00" << false;
-    QTest::newRow("nothing") << "" << false;
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the one form") << "08:00-10:00"
+                                  << "08:00-10:00";
+    QTest::newRow("blanks around the dash") << "08:00 - 10:00"
+                                            << "08:00-10:00";
+    QTest::newRow("a start alone") << "8h"
+                                   << "08:00";
+    QTest::newRow("from .. to") << "من 08:00 إلى 10:00"
+                                << "08:00-10:00";
+    // What does not read is shown as stored.
+    QTest::newRow("a word and an hour") << "صباحا 08:00"
+                                        << "صباحا 08:00";
+    QTest::newRow("an end before its start") << "12:00 - 10:30"
+                                             << "12:00 - 10:30";
+    QTest::newRow("nothing") << ""
+                             << "";
 }
 
 void tst_TimeSlots::shownLeftToRight() {
     QFETCH(QString, text);
-    QFETCH(bool, marked);
-    const QString shown = timeslots::leftToRight(text);
-    QCOMPARE(timeslots::normalised(shown), timeslots::normalised(text)); // still reads back
-    QCOMPARE(shown, marked ? QChar(0x200E) + text + QChar(0x200E) : text);
+    QFETCH(QString, shown);
+    QCOMPARE(timeslots::leftToRight(text), shown);
 }
 
 QTEST_GUILESS_MAIN(tst_TimeSlots)
