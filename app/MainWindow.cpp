@@ -509,11 +509,11 @@ bool MainWindow::WindowInteraction::confirm(const QString& title, const QString&
     return m_form.m_messages->confirm(title, text);
 }
 
-void MainWindow::WindowInteraction::report(const QString& text) {
+void MainWindow::WindowInteraction::report(const PlacedMessage& message) {
     if (m_gathered)
-        m_gathered->append(text);
+        m_gathered->append(message);
     else
-        m_form.m_messages->report(text);
+        m_form.m_messages->report(message);
 }
 
 void MainWindow::WindowInteraction::gatherReports(const QString& title,
@@ -521,10 +521,10 @@ void MainWindow::WindowInteraction::gatherReports(const QString& title,
     m_gathered.emplace();
     const auto stopGathering = qScopeGuard([this] { m_gathered.reset(); });
     run();
-    const QStringList texts = *m_gathered;
+    const QList<PlacedMessage> messages = *m_gathered;
     m_gathered.reset();
-    if (!texts.isEmpty())
-        m_form.m_messages->informList(title, texts);
+    if (!messages.isEmpty())
+        m_form.m_messages->informList(title, messages);
 }
 
 void MainWindow::WindowInteraction::processEvents() {

@@ -76,7 +76,7 @@ private:
             : m_form(form) {}
         void inform(const QString& text) override;
         bool confirm(const QString& title, const QString& text) override;
-        void report(const QString& text) override;
+        void report(const PlacedMessage& message) override;
         void processEvents() override;
         void setBusy(bool busy) override;
         // Runs `run`, gathering its reports, and shows them in one list when it ends normally.
@@ -84,7 +84,7 @@ private:
 
     private:
         MainWindow& m_form;
-        std::optional<QStringList> m_gathered;
+        std::optional<QList<PlacedMessage>> m_gathered;
     };
 
     QFrame* buildHeader();

@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/ConsoleInteraction.h"
 #include "data/SchoolData.h"
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "scheduling/Absences.h"
 #include "scheduling/DutyChanges.h"
@@ -35,7 +36,7 @@ QString roleName(const QString& role) {
 QString examText(const ExamInfo& exam) {
     return QStringLiteral("exam %1 (%2, %3, %4 %5)")
         .arg(QString::number(exam.examId), exam.className, exam.subject,
-             values::dateToStorage(exam.date), exam.timeSlot);
+             values::dateToStorage(exam.date), timeslots::leftToRight(exam.timeSlot));
 }
 
 QString dutyLine(const ChangedDuty& duty, const ChangeSummary& summary) {
@@ -73,7 +74,8 @@ void printGaps(QTextStream& out, const ScheduleGaps& gaps) {
             << gap.exam.requiredProctors << " invigilators\n";
     for (const PeriodShortfall& gap : gaps.periodsShortOfReserves)
         out << "gap: period " << values::dateToStorage(gap.firstExam.date) << ' '
-            << gap.firstExam.timeSlot << " has " << gap.given << " of " << gap.asked
+            << timeslots::leftToRight(gap.firstExam.timeSlot) << " has " << gap.given << " of "
+            << gap.asked
             << " reserves\n";
 }
 
@@ -147,7 +149,9 @@ QString slotOption(const CliOptions& options) {
     if (options.has(name) && options.value(name).trimmed().isEmpty())
         throw UsageError(
             QStringLiteral("--slot needs a time slot; leave it out for the whole day"));
-    return options.value(name);
+    // Exam rows hold their slots in the one form; a slot that does not read is matched as given.
+    const QString given = options.value(name);
+    return timeslots::normalised(given).value_or(given);
 }
 
 int absent(CliContext& context, const QStringList& arguments) {

@@ -1,6 +1,7 @@
 #include "data/FieldEntry.h"
 
 #include "data/DatabaseError.h"
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 
 #include <QHash>
@@ -40,6 +41,18 @@ QVariant dateFromEntry(const QString& title, const QString& typed) {
     return date;
 }
 
+// A typed time slot in the one stored form; blank stays blank.
+QVariant timeSlotFromEntry(const QString& title, const QString& typed) {
+    if (typed.trimmed().isEmpty())
+        return typed;
+    const timeslots::Reading reading = timeslots::read(typed);
+    if (!reading.slot)
+        throw DatabaseError(QStringLiteral("%1: «%2» %3")
+                                .arg(title, timeslots::leftToRight(typed.trimmed()),
+                                     timeslots::problemText(reading.problem)));
+    return reading.slot->text();
+}
+
 } // namespace
 
 QString fieldTitle(const QString& table, const QString& field) {
@@ -71,7 +84,7 @@ QString fieldTitle(const QString& table, const QString& field) {
 QVariant valueFromEntry(const FieldDef& field, const QString& title, const QString& typed,
                         std::optional<bounds::Range> range) {
     if (field.type == FieldType::Text)
-        return typed;
+        return timeslots::isSlotField(field.name) ? timeSlotFromEntry(title, typed) : typed;
     if (values::plainDigits(typed).trimmed().isEmpty())
         return QVariant();
     switch (field.type) {

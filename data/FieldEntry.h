@@ -14,10 +14,11 @@ namespace hirasa {
 QString fieldTitle(const QString& table, const QString& field);
 
 // What a person typed, as a value of `field`: a number in decimal (Arabic-Indic digits too),
-// a date as values::parseShortDate() reads it, a text as typed; blank gives null for a
+// a date as values::parseShortDate() reads it, a time slot in the one form timeslots::read()
+// gives, any other text as typed; blank gives null for a
 // number or a date. What the field cannot hold, or a number outside `range`, is refused with
 // a DatabaseError whose message starts with `title`; a date refusal shows an example date in
-// the format dates are shown in.
+// the format dates are shown in, a time slot refusal says why and shows an example slot.
 QVariant valueFromEntry(const FieldDef& field, const QString& title, const QString& typed,
                         std::optional<bounds::Range> range = std::nullopt);
 

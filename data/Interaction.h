@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QStringList>
+#include "data/PlacedMessage.h"
+
+#include <QList>
 
 namespace hirasa {
 
@@ -12,14 +14,15 @@ public:
 
     // A plain message with one OK button; returns when the user has closed it.
     virtual void inform(const QString& text) = 0;
-    // One of the many messages a run may give (a shortage of invigilators). Shown at once by
-    // default; the program gathers a run's reports and shows them together with informList().
-    virtual void report(const QString& text) { inform(text); }
+    // One of the many messages a run may give (a shortage of invigilators), with its place.
+    // Shown at once, on one line, by default; the program gathers a run's reports and shows
+    // them together with informList().
+    virtual void report(const PlacedMessage& message) { inform(message.oneLine()); }
     // Several messages at once, in their order, under a title (one by one by default).
-    virtual void informList(const QString& title, const QStringList& texts) {
+    virtual void informList(const QString& title, const QList<PlacedMessage>& messages) {
         (void)title;
-        for (const QString& text : texts)
-            inform(text);
+        for (const PlacedMessage& message : messages)
+            inform(message.oneLine());
     }
     // A Yes/No question without icon; true only for Yes. No is the default (Return and Esc
     // answer it), since Yes removes or replaces something: the question names what.

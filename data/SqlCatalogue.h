@@ -69,6 +69,12 @@ inline constexpr char deleteTimetableWithoutLevel[] =
     "DELETE FROM Papers_Schedule_Template WHERE NOT EXISTS "
     "(SELECT 1 FROM Classes C WHERE C.ClassID = Papers_Schedule_Template.id_classe)";
 
+// Levels window: the timetable's slots, rewritten one by one into the one stored form.
+inline constexpr char selectTimetableSlots[] =
+    "SELECT TemplateID, TimeSlot FROM Papers_Schedule_Template ORDER BY TemplateID";
+inline constexpr char updateTimetableSlot[] =
+    "UPDATE Papers_Schedule_Template SET TimeSlot = :ETime WHERE TemplateID = :TID";
+
 // Room window: every exam row takes the room of its section's mapping row, or null.
 inline constexpr char copyRoomsIntoExams[] =
     "UPDATE Papers  SET sal_n = (select RoomID from "

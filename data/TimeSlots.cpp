@@ -84,6 +84,10 @@ bool slotsOverlap(const QString& first, const QString& second) {
     return a.slot && b.slot && a.slot->overlaps(*b.slot);
 }
 
+bool isSlotField(const QString& fieldName) {
+    return fieldName == QLatin1String("TimeSlot");
+}
+
 QString example() {
     return QStringLiteral("08:00-10:00");
 }
@@ -107,9 +111,7 @@ QString problemText(Problem problem) {
 }
 
 QString leftToRight(const QString& text) {
-    if (text.isEmpty())
-        return text;
-    return QChar(0x2066) + text + QChar(0x2069);
+    return normalised(text).value_or(text);
 }
 
 } // namespace timeslots

@@ -44,14 +44,21 @@ std::optional<QString> normalised(const QString& text);
 // two readable slots are when their hours overlap; an unreadable slot shares only its text.
 bool slotsOverlap(const QString& first, const QString& second);
 
+// Whether a stored field of that name holds a time slot (the timetable's and the exam rows'
+// TimeSlot), so that entry reads it and the screens show it left to right.
+bool isSlotField(const QString& fieldName);
+
 // An example of the stored form, for refusals.
 QString example();
 
 // Why `problem` refuses a slot, in Arabic, ending with the example.
 QString problemText(Problem problem);
 
-// A slot or any text holding one, made to read left to right inside Arabic text: wrapped in
-// a left-to-right isolate, so that "08:00 - 10:00" never shows as "10:00 - 08:00".
+// A slot as it is shown inside Arabic text, reading left to right: in the one form when it
+// reads, for "08:00-10:00" has nothing between its numbers that a right-to-left line could
+// turn round, while "08:00 - 10:00" shows as "10:00 - 08:00". (Direction marks and isolates do
+// not help: Qt's layout drops them with the grids' and the reports' fonts.) A text that does
+// not read is shown as it is.
 QString leftToRight(const QString& text);
 
 } // namespace timeslots

@@ -1,5 +1,6 @@
 #include "reports/TextExpression.h"
 
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "reports/ReportData.h"
 #include "reports/ReportError.h"
@@ -79,6 +80,9 @@ QString TextExpression::partText(const Part& part, int line) const {
     case FieldType::Text:
         break;
     }
+    // Cells are laid out right to left: a range must still read from its start.
+    if (timeslots::isSlotField(part.field))
+        return timeslots::leftToRight(values::toText(v));
     return values::toText(v);
 }
 

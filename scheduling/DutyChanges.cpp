@@ -31,7 +31,8 @@ ChangeSummary nothingChanged(ChangeKind kind, bool declined = false) {
 }
 
 QString periodText(const ExamInfo& exam) {
-    return values::formatShortDate(exam.date) + QLatin1Char(' ') + exam.timeSlot;
+    return values::formatShortDate(exam.date) + QLatin1Char(' ') +
+           timeslots::leftToRight(exam.timeSlot);
 }
 
 } // namespace

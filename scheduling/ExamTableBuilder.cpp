@@ -8,6 +8,7 @@
 #include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
 #include "data/StoredValues.h"
+#include "data/TimeSlots.h"
 #include "data/Transaction.h"
 #include "data/Values.h"
 #include "scheduling/DutyHistory.h"
@@ -40,6 +41,18 @@ QString examKey(const QString& section, const QString& subject, const QDate& dat
 
 QString rangeText(bounds::Range range) {
     return QStringLiteral("عدداً صحيحاً من %1 إلى %2").arg(range.min).arg(range.max);
+}
+
+// The slots the rebuild could not read, one line each, the first `listed` of them.
+QString unreadableSlotsText(const QStringList& lines) {
+    constexpr int listed = 10;
+    QStringList shown = lines.mid(0, listed);
+    if (lines.size() > listed)
+        shown << QStringLiteral("• و%1 غيرها").arg(lines.size() - listed);
+    return QStringLiteral("توقيتات في جدول الاختبارات لم تُفهم فبقيت كما هي، وكل منها فترة "
+                          "وحدها (عددها %1):\n%2\nاكتب التوقيت هكذا: %3")
+        .arg(lines.size())
+        .arg(shown.join(QLatin1Char('\n')), timeslots::leftToRight(timeslots::example()));
 }
 
 } // namespace
@@ -90,7 +103,8 @@ QStringList ExamTableBuilder::sectionsOf(const QString& level) {
 }
 
 QList<ExamTableBuilder::PlannedExam>
-ExamTableBuilder::plannedExams(const QHash<QString, QStringList>& sectionsByLevel) {
+ExamTableBuilder::plannedExams(const QHash<QString, QStringList>& sectionsByLevel,
+                               QStringList& unreadableSlots) {
     Statement timetable(m_school.database(), QString::fromLatin1(sql::selectTimetable));
     QList<PlannedExam> exams;
     while (timetable.next()) {
@@ -113,8 +127,14 @@ ExamTableBuilder::plannedExams(const QHash<QString, QStringList>& sectionsByLeve
                                     .arg(values::toText(storedProctors), subject, level,
                                          rangeText(bounds::invigilatorsPerExam)) +
                                 correctAndRetry);
-        exams.append({sectionsByLevel.value(level), subject, *date,
-                      timetable.textValue(QStringLiteral("TimeSlot")), int(*proctors)});
+        // Two spellings of one hour make one period; a slot that does not read stays as stored.
+        const QString storedSlot = timetable.textValue(QStringLiteral("TimeSlot"));
+        const std::optional<QString> slot = timeslots::normalised(storedSlot);
+        if (!slot && !storedSlot.trimmed().isEmpty())
+            unreadableSlots << QStringLiteral("• «%1»، المادة «%2»، القسم «%3»")
+                                   .arg(timeslots::leftToRight(storedSlot), subject, level);
+        exams.append({sectionsByLevel.value(level), subject, *date, slot.value_or(storedSlot),
+                      int(*proctors)});
     }
     return exams;
 }
@@ -159,7 +179,8 @@ ExamTableCounts ExamTableBuilder::populatePapersTable() {
         roomSections << sections;
         sectionsByLevel.insert(level, sections);
     }
-    const QList<PlannedExam> exams = plannedExams(sectionsByLevel);
+    QStringList unreadableSlots;
+    const QList<PlannedExam> exams = plannedExams(sectionsByLevel, unreadableSlots);
 
     Statement(db, QString::fromLatin1(sql::deleteAllExams)).execute();
     Statement(db, QString::fromLatin1(sql::deleteAllRoomMapping)).execute();
@@ -192,6 +213,8 @@ ExamTableCounts ExamTableBuilder::populatePapersTable() {
             shown->refresh();
     }
     m_interaction.inform(QString::asprintf(builtMessage, counts.examRows, counts.sections));
+    if (!unreadableSlots.isEmpty())
+        m_interaction.inform(unreadableSlotsText(unreadableSlots));
     return counts;
 }
 

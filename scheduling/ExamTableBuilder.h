@@ -27,7 +27,9 @@ public:
     // naming the level: a section count that is not a whole number within
     // bounds::sectionsPerLevel, a number of invigilators not within
     // bounds::invigilatorsPerExam, an exam date that is not a date (a missing one reads as the
-    // zero date) or a section name too long for Papers.ClassName. The duties of the replaced
+    // zero date) or a section name too long for Papers.ClassName. Each exam row gets its
+    // timetable slot in the one stored form; a slot that does not read is copied as it is and,
+    // after the counts, listed once with its level and subject. The duties of the replaced
     // rows go with them and the history of hand changes ends (DutyHistory::endAfterRebuild).
     ExamTableCounts populatePapersTable();
 
@@ -51,8 +53,10 @@ private:
 
     QStringList sectionsOf(const QString& level);
     // The timetable rows, each held in the sections of its level (`sectionsByLevel`, read once
-    // for every level the timetable names).
-    QList<PlannedExam> plannedExams(const QHash<QString, QStringList>& sectionsByLevel);
+    // for every level the timetable names); a line for each slot that does not read is added
+    // to `unreadableSlots`.
+    QList<PlannedExam> plannedExams(const QHash<QString, QStringList>& sectionsByLevel,
+                                    QStringList& unreadableSlots);
 
     SchoolData& m_school;
     Interaction& m_interaction;

@@ -4,6 +4,7 @@
 #include "data/Interaction.h"
 #include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
+#include "data/TimeSlots.h"
 #include "data/Transaction.h"
 #include "data/Values.h"
 #include "scheduling/BusyTimes.h"
@@ -134,9 +135,10 @@ void FairDistributor::fillPrimaries(const ExamInfo& exam, DutyCandidates& candid
             reportReserveShortage(exam);
         } else {
             ++summary.primaryShortages;
-            m_interaction.report(QString::asprintf(primaryShortageMessage,
-                                                   exam.subject.toUtf8().constData(), slot,
-                                                   exam.requiredProctors));
+            m_interaction.report(
+                {QString::asprintf(primaryShortageMessage, exam.subject.toUtf8().constData(), slot,
+                                   exam.requiredProctors),
+                 exam.className, exam.date, exam.timeSlot});
             return;
         }
     }
@@ -158,9 +160,12 @@ void FairDistributor::fillReserves(const ExamInfo& exam, DutyCandidates& candida
     }
 }
 
+// A period's reserves belong to no section: the place is its date and time.
 void FairDistributor::reportReserveShortage(const ExamInfo& exam) {
-    m_interaction.report(QString::asprintf(
-        reserveShortageMessage, periodKeyOf(exam.date, exam.timeSlot).toUtf8().constData()));
+    const QString period = values::formatShortDate(exam.date) + QLatin1Char(' ') +
+                           timeslots::leftToRight(exam.timeSlot);
+    m_interaction.report({QString::asprintf(reserveShortageMessage, period.toUtf8().constData()),
+                          QString(), exam.date, exam.timeSlot});
 }
 
 // The reserve duty (stored against the period's first exam row) becomes a primary duty of `exam`.

@@ -73,6 +73,8 @@ private slots:
     void initCreatesAnEmptyDatabase();
     void demoSchoolFromInitToDistribution();
     void examDayChangesAndTheirUndo();
+    void absentTakesASlotInAnySpelling_data();
+    void absentTakesASlotInAnySpelling();
     void dutiesListsWhatTheChangesTake_data();
     void dutiesListsWhatTheChangesTake();
     void secondAbsenceLeavesAGapNotTheFirstAbsent();
@@ -239,6 +241,11 @@ void tst_Cli::demoSchoolFromInitToDistribution() {
         const int shortages = int(first.err.count(u'\n'));
         QVERIFY2(first.out.contains(QStringLiteral("shortages: %1 ").arg(shortages)),
                  qPrintable(first.out));
+        // Each shortage is followed by its place: the date as shown and the time, left to right.
+        const QRegularExpression place(
+            QStringLiteral("— (القسم «[^»]+»، )?\\d\\d/\\d\\d/\\d{4}، [0-9:-]+$"));
+        for (const QString& line : first.err.trimmed().split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY2(place.match(line).hasMatch() && !line.contains(u'|'), qPrintable(line));
     }
 
     const CliRun again = test::runCli(database + QStringList{"distribute", "--seed", "7"});
@@ -300,6 +307,51 @@ void tst_Cli::dutiesListsWhatTheChangesTake() {
                std::pair(b.section(u' ', 0, 0).toInt(), b);
     });
     QCOMPARE(listed, expected);
+}
+
+void tst_Cli::absentTakesASlotInAnySpelling_data() {
+    QTest::addColumn<QString>("slot");
+    QTest::newRow("the one form") << QStringLiteral("08:00-10:00");
+    QTest::newRow("blanks around the dash") << QStringLiteral("8:00 - 10:00");
+    QTest::newRow("hours written with h") << QStringLiteral("08h00-10h00");
+    QTest::newRow("in words") << QStringLiteral("من 8 إلى 10");
+}
+
+void tst_Cli::absentTakesASlotInAnySpelling() {
+    QFETCH(QString, slot);
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"populate"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"distribute", "--seed", "7"}).status, 0);
+    // A teacher on duty at 08:00-10:00 and at another time of the same day.
+    const QString dutiesThatDay =
+        QStringLiteral("SELECT count(*) FROM Schedule S JOIN Teachers T ON S.TeacherID = "
+                       "T.TeacherID JOIN Papers E ON S.ExamID = E.ExamID WHERE T.FullName = "
+                       "'%1' AND E.ExamDate = '%2' AND (E.TimeSlot = '08:00-10:00') = %3");
+    QStringList absence;
+    int otherDuties = 0;
+    {
+        SchoolData school(db.settings);
+        absence = rows(school,
+                       QStringLiteral("SELECT T.FullName, E.ExamDate FROM Schedule S JOIN Teachers "
+                                      "T ON S.TeacherID = T.TeacherID JOIN Papers E ON S.ExamID = "
+                                      "E.ExamID GROUP BY S.TeacherID, E.ExamDate HAVING "
+                                      "sum(E.TimeSlot = '08:00-10:00') > 0 AND sum(E.TimeSlot <> "
+                                      "'08:00-10:00') > 0 ORDER BY S.TeacherID LIMIT 1"))
+                      .value(0)
+                      .split(u'|');
+        QCOMPARE(absence.size(), 2);
+        otherDuties = count(school, dutiesThatDay.arg(absence[0], absence[1], "0"));
+    }
+    const CliRun absent =
+        test::runCli(database + QStringList{"absent", "--teacher", absence[0], "--date", absence[1],
+                                            "--slot", slot});
+    QCOMPARE(absent.status, 0);
+    QVERIFY2(absent.out.startsWith(u"absence cover"), qPrintable(absent.out));
+    SchoolData school(db.settings);
+    QCOMPARE(count(school, dutiesThatDay.arg(absence[0], absence[1], "1")), 0);
+    QCOMPARE(count(school, dutiesThatDay.arg(absence[0], absence[1], "0")), otherDuties);
 }
 
 void tst_Cli::examDayChangesAndTheirUndo() {

@@ -250,6 +250,7 @@ void tst_DataGrid::editorsCapTextAtFieldSize() {
     GridWindow w(*f->school->levelTimetable, timetableColumns(), f->ui);
     typeIntoCell(*w.grid, 0, 2, QString(25, QLatin1Char('9'))); // TimeSlot holds 20
     QCOMPARE(openEditorText(*w.grid).size(), 20);
+    pressKey(Qt::Key_Escape); // twenty nines are no time slot: given up
     typeIntoCell(*w.grid, 0, 0, QString(60, QChar(0x0645))); // SubjectName holds 50
     QCOMPARE(openEditorText(*w.grid).size(), 50);
     pressKey(Qt::Key_Return);

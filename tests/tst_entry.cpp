@@ -39,6 +39,8 @@ private slots:
     void datesTypedAsPeopleTypeThem();
     void refusedDateNamesTheFieldWithAnExample_data();
     void refusedDateNamesTheFieldWithAnExample();
+    void slotsTypedInOneForm_data();
+    void slotsTypedInOneForm();
     void numbersKeepTheirRange_data();
     void numbersKeepTheirRange();
     void fieldTitles();
@@ -135,6 +137,43 @@ void tst_Entry::refusedDateNamesTheFieldWithAnExample() {
     QVERIFY(!message.contains(QStringLiteral("ExamDate")));
     QVERIFY(!message.contains(QStringLiteral("yyyy")));
     QCOMPARE(valueFromEntry(examDate, QStringLiteral("العنوان"), QStringLiteral("  ")), QVariant());
+}
+
+void tst_Entry::slotsTypedInOneForm_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // invalid when refused
+    QTest::addColumn<QString>("why");
+
+    const QString slot = QStringLiteral("TimeSlot");
+    QTest::newRow("a range with blanks") << slot << "8:00 - 10:00" << QVariant("08:00-10:00") << "";
+    QTest::newRow("a start alone") << slot << "08h00" << QVariant("08:00") << "";
+    QTest::newRow("blank stays blank") << slot << "" << QVariant("") << "";
+    QTest::newRow("past 23:59") << slot << "23:00-24:00" << QVariant() << "ساعة بعد 23:59";
+    QTest::newRow("end before start")
+        << slot << "10-8" << QVariant() << "نهاية الامتحان قبل بدايته";
+    QTest::newRow("no time at all") << slot << "الصباح" << QVariant() << "توقيت غير مفهوم";
+    QTest::newRow("another text field is taken as typed")
+        << "SubjectName"
+        << "8:00 - 10:00" << QVariant("8:00 - 10:00") << "";
+}
+
+void tst_Entry::slotsTypedInOneForm() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, why);
+    const FieldDef def{field, FieldType::Text, 20};
+    if (stored.isValid()) {
+        QCOMPARE(valueFromEntry(def, QStringLiteral("التوقيت"), typed).toString(),
+                 stored.toString());
+        return;
+    }
+    const QString message = refusalOf(def, typed);
+    // As a date is refused: the title, what was typed, why, and an example in the one form.
+    QVERIFY2(message.startsWith(QStringLiteral("العنوان: ")) && message.contains(typed) &&
+                 message.contains(why) && message.endsWith(QStringLiteral("مثال: 08:00-10:00")),
+             qPrintable(message));
 }
 
 void tst_Entry::numbersKeepTheirRange_data() {

@@ -33,11 +33,13 @@ struct School {
         st.execute();
     }
     void timetableRow(const QString& level, const QString& subject = QStringLiteral("Maths"),
-                      const QVariant& date = QDate(2025, 6, 10), const QVariant& proctors = 2) {
+                      const QVariant& date = QDate(2025, 6, 10), const QVariant& proctors = 2,
+                      const QString& slot = QStringLiteral("08:00")) {
         Statement st(school.database(),
                      QStringLiteral("INSERT INTO Papers_Schedule_Template (ClassName, SubjectName, "
                                     "ExamDate, TimeSlot, RequiredProctors) VALUES (:c, :s, :d, "
-                                    "'08:00', :p)"));
+                                    ":t, :p)"));
+        st.bindText(QStringLiteral("t"), slot);
         st.bindText(QStringLiteral("c"), level);
         st.bindText(QStringLiteral("s"), subject);
         st.bindValue(QStringLiteral("d"), date);
@@ -84,6 +86,9 @@ private slots:
     void storedValuesAreCheckedBeforeAnythingChanges();
     void examRowsMatchTheTimetableUntilItChanges_data();
     void examRowsMatchTheTimetableUntilItChanges();
+    void slotsAreWrittenInOneForm_data();
+    void slotsAreWrittenInOneForm();
+    void unreadableSlotsStayAndAreListedOnce();
 };
 
 void tst_ExamTableBuilder::rebuild_data() {
@@ -362,6 +367,67 @@ void tst_ExamTableBuilder::examRowsMatchTheTimetableUntilItChanges() {
         return; // a rebuild refuses it, and says so
     s.rebuild();
     QVERIFY(ExamTableBuilder(s.school, s.ui).examRowsMatchTimetable());
+}
+
+void tst_ExamTableBuilder::slotsAreWrittenInOneForm_data() {
+    QTest::addColumn<QStringList>("spellings"); // one level each, all on one date
+    QTest::addColumn<QStringList>("periods");
+
+    QTest::newRow("three spellings of one hour are one period")
+        << QStringList{"08:00-10:00", "8:00 - 10:00", "08h00-10h00"}
+        << QStringList{"2025-06-10|08:00-10:00"};
+    QTest::newRow("another hour stays a period of its own")
+        << QStringList{"08:00-10:00", "8:00 - 10:00", "08h00-10h00", "09:00-11:00"}
+        << QStringList{"2025-06-10|08:00-10:00", "2025-06-10|09:00-11:00"};
+    QTest::newRow("dashes, words, Arabic-Indic digits and a start alone")
+        << QStringList{"08.00–10.00", "من 08:00 إلى 10:00", "٠٨:٠٠-١٠:٠٠", "8h", "08:00"}
+        << QStringList{"2025-06-10|08:00", "2025-06-10|08:00-10:00"};
+}
+
+void tst_ExamTableBuilder::slotsAreWrittenInOneForm() {
+    QFETCH(QStringList, spellings);
+    QFETCH(QStringList, periods);
+
+    School school;
+    for (int i = 0; i < spellings.size(); ++i) {
+        const QString level = QStringLiteral("L%1").arg(i);
+        school.level(level, 2);
+        school.timetableRow(level, QStringLiteral("Maths"), QDate(2025, 6, 10), 2, spellings.at(i));
+    }
+    school.rebuild();
+
+    QCOMPARE(school.column(QStringLiteral("SELECT DISTINCT ExamDate || '|' || TimeSlot FROM "
+                                          "Papers ORDER BY 1")),
+             periods);
+    QCOMPARE(school.ui.messages.size(), 1); // every slot was read: nothing more to say
+}
+
+void tst_ExamTableBuilder::unreadableSlotsStayAndAreListedOnce() {
+    School school;
+    school.level(QStringLiteral("A"), 3);
+    school.level(QStringLiteral("B"), 1);
+    school.timetableRow(QStringLiteral("A"), QStringLiteral("Physics"), QDate(2025, 6, 10), 2,
+                        QStringLiteral("بعد الظهر"));
+    school.timetableRow(QStringLiteral("B"), QStringLiteral("Maths"), QDate(2025, 6, 10), 2,
+                        QStringLiteral("12:00-10:30"));
+    school.timetableRow(QStringLiteral("B"), QStringLiteral("History"), QDate(2025, 6, 11), 2,
+                        QStringLiteral("8:00 - 10:00"));
+    school.rebuild();
+
+    // Each stays as stored, a period of its own, in every section of its level.
+    QCOMPARE(school.column(QStringLiteral("SELECT ClassName || '|' || TimeSlot FROM Papers "
+                                          "ORDER BY ExamID")),
+             (QStringList{"A -  1|بعد الظهر", "A -  2|بعد الظهر", "A -  3|بعد الظهر",
+                          "B|12:00-10:30", "B|08:00-10:00"}));
+    QCOMPARE(school.ui.messages.size(), 2);
+    QCOMPARE(school.ui.messages.first(), builtMessage(5, 4));
+    const QString listing = school.ui.messages.last();
+    QCOMPARE(listing.count(QStringLiteral("بعد الظهر")), 1); // once, not once per section
+    for (const QString& named :
+         {QStringLiteral("«Physics»، القسم «A»"), QStringLiteral("«Maths»، القسم «B»"),
+          QStringLiteral("12:00-10:30"), QStringLiteral("(عددها 2)")})
+        QVERIFY2(listing.contains(named), qPrintable(named));
+    QVERIFY(!listing.contains(QStringLiteral("History")));
 }
 
 QTEST_GUILESS_MAIN(tst_ExamTableBuilder)

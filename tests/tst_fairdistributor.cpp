@@ -2,6 +2,7 @@
 #include "data/Dataset.h"
 #include "data/SchoolData.h"
 #include "data/Statement.h"
+#include "data/Values.h"
 #include "scheduling/FairDistributor.h"
 #include "scheduling/Weekdays.h"
 #include "support/SmallSchool.h"
@@ -16,14 +17,27 @@ const QString guard = QStringLiteral("حارس");
 const QString reserve = QStringLiteral("احتياط");
 const QDate tuesday(2025, 6, 10);
 
-QString primaryShortage(const char* subject, int slot, int required) {
+QString primaryText(const char* subject, int slot, int required) {
     return QString::asprintf(
         "تنبيه: الامتحان [%s] لم يجد الحارس الأساسي رقم [%d] المطلوب. العدد الكلي المطلوب: %d",
         subject, slot, required);
 }
 
-QString reserveShortage(const char* periodKey) {
-    return QString::asprintf("تنبيه: لم يتم العثور على أستاذ احتياطي متاح للفترة: %s.", periodKey);
+QString reserveText(const QDate& date, const QString& slot) {
+    return QStringLiteral("تنبيه: لم يتم العثور على أستاذ احتياطي متاح للفترة: %1 %2.")
+        .arg(values::formatShortDate(date), slot);
+}
+
+// A shortage on one line: the message, then its section, date and time.
+QString primaryShortage(const char* subject, int slot, int required,
+                        const QDate& date = QDate(2025, 6, 10)) {
+    return primaryText(subject, slot, required) + QStringLiteral(" — القسم «1AM»، ") +
+           values::formatShortDate(date) + QStringLiteral("، ") + QStringLiteral("08:00");
+}
+
+QString reserveShortage(const QDate& date) {
+    return reserveText(date, QStringLiteral("08:00")) + QStringLiteral(" — ") +
+           values::formatShortDate(date) + QStringLiteral("، ") + QStringLiteral("08:00");
 }
 
 // "examId:teacherId:role" of every duty, in the order they were given.
@@ -54,6 +68,8 @@ private slots:
     void reserveScanStopsAboveTheLeastCount();
     void shortages_data();
     void shortages();
+    void shortagesNameTheirPlace_data();
+    void shortagesNameTheirPlace();
     void timeSlotTexts_data();
     void timeSlotTexts();
     void failurePartWayKeepsThePreviousSchedule();
@@ -185,7 +201,7 @@ void tst_FairDistributor::reserveScanStopsAboveTheLeastCount() {
     // free teacher has 1 and is not drawn.
     QCOMPARE(school.duties(),
              (Duties{duty(mondayExam, other, reserve), duty(tuesdayExam, offOnMonday, guard)}));
-    QCOMPARE(school.ui.messages, QStringList{reserveShortage("2025-06-10|08:00")});
+    QCOMPARE(school.ui.messages, QStringList{reserveShortage(tuesday)});
 }
 
 void tst_FairDistributor::shortages_data() {
@@ -194,16 +210,15 @@ void tst_FairDistributor::shortages_data() {
     QTest::addColumn<QVariant>("reserves");
     QTest::addColumn<QStringList>("messages");
 
-    const QString r1 = reserveShortage("2025-06-10|08:00"),
-                  r2 = reserveShortage("2025-06-11|08:00");
+    const QString r1 = reserveShortage(tuesday), r2 = reserveShortage(tuesday.addDays(1));
     QTest::newRow("nobody qualified")
         << 0 << QVariant(2) << QVariant(1)
         << QStringList{primaryShortage("S1", 1, 2), r1, primaryShortage("S2", 1, 2),
-                       primaryShortage("S3", 1, 2), r2};
+                       primaryShortage("S3", 1, 2, tuesday.addDays(1)), r2};
     QTest::newRow("one teacher, three required")
         << 1 << QVariant(3) << QVariant(1)
         << QStringList{primaryShortage("S1", 2, 3), r1, primaryShortage("S2", 1, 3),
-                       primaryShortage("S3", 2, 3), r2};
+                       primaryShortage("S3", 2, 3, tuesday.addDays(1)), r2};
     QTest::newRow("no invigilators required")
         << 0 << QVariant(0) << QVariant(1) << QStringList{r1, r2};
     QTest::newRow("negative required, two reserves")
@@ -212,11 +227,11 @@ void tst_FairDistributor::shortages_data() {
     QTest::newRow("negative reserves")
         << 0 << QVariant(1) << QVariant(-1)
         << QStringList{primaryShortage("S1", 1, 1), primaryShortage("S2", 1, 1),
-                       primaryShortage("S3", 1, 1)};
+                       primaryShortage("S3", 1, 1, tuesday.addDays(1))};
     QTest::newRow("empty reserves")
         << 0 << QVariant(1) << QVariant()
         << QStringList{primaryShortage("S1", 1, 1), primaryShortage("S2", 1, 1),
-                       primaryShortage("S3", 1, 1)};
+                       primaryShortage("S3", 1, 1, tuesday.addDays(1))};
 }
 
 void tst_FairDistributor::shortages() {
@@ -238,6 +253,40 @@ void tst_FairDistributor::shortages() {
     QCOMPARE(summary.primaryShortages + summary.reserveShortages, messages.size());
     QCOMPARE(summary.primaryDuties + summary.reserveDuties, school.duties().size());
     school.verifyCountersMatchDuties();
+}
+
+void tst_FairDistributor::shortagesNameTheirPlace_data() {
+    QTest::addColumn<int>("required");
+    QTest::addColumn<int>("reserves");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("section");
+
+    const QString slot = QStringLiteral("10:30-12:00");
+    QTest::newRow("a primary invigilator: the exam row's section")
+        << 1 << 0 << primaryText("Maths", 1, 1) << QStringLiteral("1AM");
+    // The reserves are the period's: no section, and the period as dates and times are shown.
+    QTest::newRow("a reserve: the period alone") << 0 << 1 << reserveText(tuesday, slot) << "";
+}
+
+void tst_FairDistributor::shortagesNameTheirPlace() {
+    QFETCH(int, required);
+    QFETCH(int, reserves);
+    QFETCH(QString, text);
+    QFETCH(QString, section);
+
+    School school;
+    school.setReserves(reserves);
+    school.exam(QStringLiteral("Maths"), tuesday, QStringLiteral("10:30-12:00"), required);
+    school.distribute();
+
+    QCOMPARE(school.ui.reports.size(), 1);
+    const PlacedMessage& shortage = school.ui.reports.first();
+    QCOMPARE(shortage.text, text);
+    QCOMPARE(shortage.section, section);
+    QCOMPARE(shortage.date, tuesday);
+    QCOMPARE(shortage.timeSlot, QStringLiteral("10:30-12:00"));
+    QVERIFY2(!shortage.oneLine().contains(u'|'), qPrintable(shortage.oneLine()));
+    QVERIFY(shortage.oneLine().startsWith(text));
 }
 
 void tst_FairDistributor::timeSlotTexts_data() {

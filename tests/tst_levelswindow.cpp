@@ -1,3 +1,4 @@
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "scheduling/ExamTableBuilder.h"
 #include "support/WidgetTyping.h"
@@ -61,6 +62,10 @@ private slots:
     void closingOverARefusedCountAsks();
     void closingAfterAChangeOffersTheRebuild_data();
     void closingAfterAChangeOffersTheRebuild();
+    void slotsTypedAreReadOrRefused_data();
+    void slotsTypedAreReadOrRefused();
+    void slotRewriteOfferedAtConfirm_data();
+    void slotRewriteOfferedAtConfirm();
 
 private:
     void open(); // after seeding
@@ -571,6 +576,101 @@ void tst_LevelsWindow::closingAfterAChangeOffersTheRebuild() {
     QCOMPARE(f->rows("SELECT DISTINCT ClassName FROM Papers ORDER BY ClassName"), examLevels);
     QCOMPARE(ExamTableBuilder(*f->school, f->ui).examRowsMatchTimetable(),
              questions == 0 || answer);
+}
+
+void tst_LevelsWindow::slotsTypedAreReadOrRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("why"); // empty when taken
+
+    QTest::newRow("blanks around the dash") << "8:00 - 10:00"
+                                            << "08:00-10:00"
+                                            << "";
+    QTest::newRow("hours written with h") << "08h00-10h00"
+                                          << "08:00-10:00"
+                                          << "";
+    QTest::newRow("words and Arabic-Indic digits") << "من ٨ إلى ١٠"
+                                                   << "08:00-10:00"
+                                                   << "";
+    QTest::newRow("a start alone") << "9h"
+                                   << "09:00"
+                                   << "";
+    QTest::newRow("an hour past 23:59") << "25:00"
+                                        << "08:00"
+                                        << "ساعة بعد 23:59";
+    QTest::newRow("an end before its start") << "10:00-08:00"
+                                             << "08:00"
+                                             << "نهاية الامتحان قبل بدايته";
+    QTest::newRow("text that is no time") << "صباحاً"
+                                          << "08:00"
+                                          << "توقيت غير مفهوم";
+}
+
+void tst_LevelsWindow::slotsTypedAreReadOrRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, why);
+    f->seed(QString::fromLatin1(twoLevels));
+    open();
+    typeIntoCell(timetable(), 0, 2, typed);
+    pressKey(Qt::Key_Return);
+    QCOMPARE(f->ui.messages.size(), why.isEmpty() ? 0 : 1);
+    if (!why.isEmpty()) {
+        // As dates are refused: the column by its title, what was typed, why, and an example.
+        const QString& message = f->ui.messages.first();
+        QVERIFY2(message.startsWith(QStringLiteral("التوقيت: ")) && message.contains(typed) &&
+                     message.contains(why) && message.contains(QStringLiteral("مثال")) &&
+                     message.contains(QStringLiteral("08:00-10:00")),
+                 qPrintable(message));
+        pressKey(Qt::Key_Escape);
+    }
+    clickCell(timetable(), 1, 0);
+    QCOMPARE(f->rows("SELECT TimeSlot FROM Papers_Schedule_Template WHERE TemplateID = 1"), stored);
+}
+
+void tst_LevelsWindow::slotRewriteOfferedAtConfirm_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("timetableSlots");
+    QTest::newRow("yes: rewritten in the one form")
+        << true << QStringLiteral("08:00-10:00;08:00;10:00;بعد الظهر");
+    QTest::newRow("no: left as typed")
+        << false << QStringLiteral("8:00 - 10:00;08:00;10h;بعد الظهر");
+}
+
+void tst_LevelsWindow::slotRewriteOfferedAtConfirm() {
+    QFETCH(bool, answer);
+    QFETCH(QString, timetableSlots);
+    // Two slots in other spellings, one already in the one form, one that does not read; the
+    // row of the renamed level is left out.
+    f->seed(QString::fromLatin1(twoLevels) +
+            QStringLiteral("UPDATE Papers_Schedule_Template SET TimeSlot = '8:00 - 10:00' WHERE "
+                           "TemplateID = 1; UPDATE Papers_Schedule_Template SET TimeSlot = '10h' "
+                           "WHERE TemplateID = 3; DELETE FROM Papers_Schedule_Template WHERE "
+                           "TemplateID = 4; UPDATE Papers_Schedule_Template SET ClassName = 'B',"
+                           "id_classe = 2 WHERE TemplateID = 3; INSERT INTO "
+                           "Papers_Schedule_Template (id_classe, ClassName, SubjectName, "
+                           "ExamDate, TimeSlot, RequiredProctors) VALUES (2, 'B', 'Physics', "
+                           "'2025-06-12', 'بعد الظهر', 1);"));
+    open();
+    f->ui.answers.enqueue(answer);
+    click("confirmButton");
+
+    QCOMPARE(f->ui.questions.size(), 1);
+    QCOMPARE(f->ui.lastTitle, QStringLiteral("توحيد التوقيتات"));
+    QVERIFY2(f->ui.questions.first().contains(QStringLiteral("سيتغير 2 سطراً")),
+             qPrintable(f->ui.questions.first()));
+    QCOMPARE(rebuilds, 1);
+    QCOMPARE(f->rows("SELECT TimeSlot FROM Papers_Schedule_Template ORDER BY TemplateID"),
+             timetableSlots);
+    QCOMPARE(cellText(timetable(), 0, 2),
+             timeslots::leftToRight(timetableSlots.section(u';', 0, 0)));
+    // The exam rows are in the one form either way.
+    QCOMPARE(f->rows("SELECT DISTINCT TimeSlot FROM Papers ORDER BY TimeSlot"),
+             QStringLiteral("08:00;08:00-10:00;10:00;بعد الظهر"));
+
+    f->ui.questions.clear(); // asked again only while such slots are left
+    click("confirmButton");
+    QCOMPARE(f->ui.questions.size(), answer ? 0 : 1);
 }
 
 QTEST_MAIN(tst_LevelsWindow)

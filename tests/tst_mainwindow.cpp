@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "data/Dataset.h"
 #include "data/SchoolData.h"
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "scheduling/DutyChanges.h"
 #include "scheduling/FairDistributor.h"
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -466,9 +466,10 @@ void tst_MainWindow::distributionFillsGridFromFirstRow() {
     QCOMPARE(w.school->assignments->currentRow(), 0);
     QCOMPARE(w.grid()->currentIndex().row(), 0);
     QCOMPARE(w.grid()->rowAt(0), 0);
-    // By day, then by time slot.
-    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("08:00"));
-    QCOMPARE(model->index(2, 1).data().toString(), QStringLiteral("10:00"));
+    // By day, then by time slot; the slot reads left to right in the right-to-left grid.
+    QCOMPARE(model->index(0, 1).data().toString(), timeslots::leftToRight(QStringLiteral("08:00")));
+    QCOMPARE(model->index(2, 1).data().toString(), timeslots::leftToRight(QStringLiteral("10:00")));
+    QCOMPARE(model->index(0, 1).data(Qt::EditRole).toString(), QStringLiteral("08:00"));
     QCOMPARE(model->index(3, 2).data().toString(), QStringLiteral("B"));
 }
 
@@ -734,16 +735,36 @@ void tst_MainWindow::shortagesAreShownTogetherAtTheEnd() {
 }
 
 void tst_MainWindow::messageListShowsCountAndOrder() {
-    const QStringList messages{QStringLiteral("أولى"), QStringLiteral("ثانية"),
-                               QStringLiteral("ثالثة")};
+    const QDate day(2025, 5, 25);
+    const QList<PlacedMessage> messages{
+        {QStringLiteral("أولى"), QStringLiteral("1AM -  1"), day, QStringLiteral("08:00-10:00")},
+        {QStringLiteral("ثانية"), QString(), day, QStringLiteral("10:30 - 12:00")},
+        {QStringLiteral("ثالثة")}};
     MessageListWindow list(QStringLiteral("نقص في الحراس"), messages);
     QCOMPARE(list.windowTitle(), QStringLiteral("نقص في الحراس"));
     QCOMPARE(list.findChild<QLabel*>(QStringLiteral("messageCount"))->text(),
              QStringLiteral("عدد الرسائل: 3"));
-    auto* shown = list.findChild<QListWidget*>(QStringLiteral("messageList"));
-    QCOMPARE(shown->count(), 3);
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(shown->item(i)->text(), messages[i]);
+    auto* shown = list.findChild<QTableWidget*>(QStringLiteral("messageList"));
+    QCOMPARE(shown->rowCount(), 3);
+    // The message, then its place in columns: section, date as dates are shown, time in the
+    // one form, which reads left to right.
+    const QStringList expected[] = {
+        {"أولى", "1AM -  1", values::formatShortDate(day), "08:00-10:00"},
+        {"ثانية", "", values::formatShortDate(day), "10:30-12:00"},
+        {"ثالثة", "", "", ""}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            QVERIFY(!shown->isColumnHidden(column));
+            QCOMPARE(shown->item(row, column)->text(), expected[row][column]);
+        }
+    }
+
+    // Messages without a place have no place columns.
+    MessageListWindow plain(QStringLiteral("نقص في الحراس"), {{QStringLiteral("أولى")}});
+    auto* plainList = plain.findChild<QTableWidget*>(QStringLiteral("messageList"));
+    QVERIFY(!plainList->isColumnHidden(0));
+    for (int column = 1; column < 4; ++column)
+        QVERIFY(plainList->isColumnHidden(column));
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -34,6 +34,7 @@ void lookAtNextBox(ShownBox& seen) {
         if (QPushButton* byDefault = box->defaultButton())
             seen.defaultButton = box->standardButton(byDefault);
         seen.width = box->width();
+        seen.defaultButton = box->standardButton(box->defaultButton());
         const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         // Inside the box, and as large as its text needs (wrapped or on one line).
         seen.textInside = text && box->rect().contains(text->geometry()) &&
@@ -119,6 +120,7 @@ void tst_MessageBoxes::questionReadsRightToLeft() {
     // Yes on the right, then No, as an Arabic reader meets them.
     QCOMPARE(seen.buttonsRightToLeft,
              (QList<QMessageBox::StandardButton>{QMessageBox::Yes, QMessageBox::No}));
+    QCOMPARE(seen.defaultButton, QMessageBox::No); // Return never takes the change
     QVERIFY(seen.captionsWhole);
     QVERIFY(!seen.pictures);
 }

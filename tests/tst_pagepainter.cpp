@@ -1,3 +1,4 @@
+#include "data/TimeSlots.h"
 #include "reports/LayoutEngine.h"
 #include "reports/PagePainter.h"
 #include "reports/PdfFinishing.h"
@@ -121,6 +122,10 @@ void tst_PagePainter::arabicTextStartingWithDigitReadsRightToLeft() {
     QCOMPARE(paintedCell(name, false), paintedCell(name, true));
     const QString latin = QStringLiteral("10:00 - 12:00");
     QVERIFY(paintedCell(latin, false) != paintedCell(latin, true));
+    // In the one form the reports give it, the range reads from its start in a right-to-left
+    // cell as in a left-to-right one.
+    const QString shown = timeslots::leftToRight(latin);
+    QCOMPARE(paintedCell(shown, true), paintedCell(shown, false));
 }
 
 // A text too long for the class schedules' 99 x 6 mm institution box even at the smallest size
@@ -282,6 +287,8 @@ void tst_PagePainter::pdfHasEmbeddedFontsAndReadableText() {
           QStringLiteral("الحارس"), QStringLiteral("رياضيات"), QStringLiteral("ليلى الأمين"),
           QStringLiteral("عبد الإله بلقاسم")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n") + text));
+    // A range stored with blanks is printed in the one form, which reads from its start.
+    QVERIFY2(text.contains(QStringLiteral("08:00-10:00")), qPrintable(text));
 }
 
 // The document says what it is, and the outline (a date a page here) becomes bookmarks that

@@ -107,8 +107,9 @@ void tst_SignatureSheet::rowsAndRules() {
         right -= b.rect.width();
     }
     QCOMPARE(boxesNamed(page, QStringLiteral("signatureCell")).front().text, QString());
+    // In the one form the range reads from its start whatever the cell's order.
     QCOMPARE(boxesNamed(page, QStringLiteral("timeSlotCell")).front().text,
-             QStringLiteral("08:00 - 10:00"));
+             QStringLiteral("08:00-10:00"));
 
     QStringList headings;
     for (const TextBox& b : page.texts) {

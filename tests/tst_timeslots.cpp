@@ -12,6 +12,8 @@ private slots:
     void reading();
     void overlap_data();
     void overlap();
+    void shownLeftToRight_data();
+    void shownLeftToRight();
 };
 
 void tst_TimeSlots::reading_data() {
@@ -115,6 +117,32 @@ void tst_TimeSlots::overlap() {
     QFETCH(bool, overlapping);
     QCOMPARE(timeslots::slotsOverlap(first, second), overlapping);
     QCOMPARE(timeslots::slotsOverlap(second, first), overlapping);
+}
+
+void tst_TimeSlots::shownLeftToRight_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the one form") << "08:00-10:00"
+                                  << "08:00-10:00";
+    QTest::newRow("blanks around the dash") << "08:00 - 10:00"
+                                            << "08:00-10:00";
+    QTest::newRow("a start alone") << "8h"
+                                   << "08:00";
+    QTest::newRow("from .. to") << "من 08:00 إلى 10:00"
+                                << "08:00-10:00";
+    // What does not read is shown as stored.
+    QTest::newRow("a word and an hour") << "صباحا 08:00"
+                                        << "صباحا 08:00";
+    QTest::newRow("an end before its start") << "12:00 - 10:30"
+                                             << "12:00 - 10:30";
+    QTest::newRow("nothing") << ""
+                             << "";
+}
+
+void tst_TimeSlots::shownLeftToRight() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(timeslots::leftToRight(text), shown);
 }
 
 QTEST_GUILESS_MAIN(tst_TimeSlots)

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/FieldEntry.h"
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "widgets/ActionGuard.h"
 
@@ -67,7 +68,12 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         const int field = fieldIndex(index.column());
         if (field < 0)
             return QVariant();
-        return displayText(m_dataset.fields().at(field), m_dataset.value(index.row(), field));
+        const FieldDef& def = m_dataset.fields().at(field);
+        const QString text = displayText(def, m_dataset.value(index.row(), field));
+        // A range in a right-to-left cell reads left to right; the editor gets it bare.
+        if (role == Qt::DisplayRole && timeslots::isSlotField(def.name))
+            return timeslots::leftToRight(text);
+        return text;
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_columns.at(index.column()).alignment | Qt::AlignVCenter);

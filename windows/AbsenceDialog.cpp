@@ -71,14 +71,15 @@ QDate AbsenceDialog::chosenDay() const {
 }
 
 QString AbsenceDialog::chosenSlot() const {
-    return slotBox->currentIndex() > 0 ? slotBox->currentText() : QString();
+    return slotBox->currentIndex() > 0 ? slotBox->currentData().toString() : QString();
 }
 
 void AbsenceDialog::fillSlots() {
     const QSignalBlocker quiet(slotBox);
     slotBox->clear();
     slotBox->addItem(QStringLiteral("اليوم كله"));
-    slotBox->addItems(m_overview.timeSlotsOn(chosenDay()));
+    for (const QString& slot : m_overview.timeSlotsOn(chosenDay()))
+        slotBox->addItem(timeslots::leftToRight(slot), slot);
 }
 
 void AbsenceDialog::fillTeachers() {

@@ -1,5 +1,6 @@
 #include "windows/DutyChangeTexts.h"
 
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "scheduling/FairDistributor.h"
 
@@ -58,7 +59,8 @@ QString dutyLine(const ChangedDuty& duty, const ChangeSummary& summary) {
 
 QString dutyPlace(const ExamInfo& exam, const QString& role) {
     return QStringLiteral("%1، %2، %3 %4 (%5)")
-        .arg(exam.className, exam.subject, values::formatShortDate(exam.date), exam.timeSlot, role);
+        .arg(exam.className, exam.subject, values::formatShortDate(exam.date),
+             timeslots::leftToRight(exam.timeSlot), role);
 }
 
 QString dutyAtHand(const std::optional<DutyListing>& listing, const QString& pattern) {
@@ -71,7 +73,7 @@ QString dutiesSoFar(const QList<DutyListing>& duties) {
     QStringList items;
     for (const DutyListing& listing : duties) {
         QString item = listing.exam.date.toString(QStringLiteral("dd/MM")) + QLatin1Char(' ') +
-                       listing.exam.timeSlot;
+                       timeslots::leftToRight(listing.exam.timeSlot);
         if (listing.duty.role == reserveRole)
             item += QStringLiteral(" (احتياط)");
         items << item;
@@ -102,7 +104,8 @@ QString summary(const ChangeSummary& summary) {
                      .arg(gap.exam.requiredProctors);
     for (const PeriodShortfall& gap : summary.gaps.periodsShortOfReserves)
         lines << QStringLiteral("تنبيه: الفترة %1 %2 لها %3 من %4 احتياط مطلوب.")
-                     .arg(values::formatShortDate(gap.firstExam.date), gap.firstExam.timeSlot)
+                     .arg(values::formatShortDate(gap.firstExam.date),
+                          timeslots::leftToRight(gap.firstExam.timeSlot))
                      .arg(gap.given)
                      .arg(gap.asked);
     return lines.join(QLatin1Char('\n'));

@@ -4,6 +4,8 @@
 #include "data/Interaction.h"
 #include "data/SchoolData.h"
 #include "data/SqlCatalogue.h"
+#include "data/TimeSlots.h"
+#include "data/TimetableSlots.h"
 #include "data/TimetableWithoutLevel.h"
 #include "data/Values.h"
 #include "scheduling/ExamTableBuilder.h"
@@ -242,6 +244,7 @@ void LevelsWindow::confirm() {
         m_school.levels->edit();
         m_school.levels->post();
         offerToDeleteRowsWithoutLevel();
+        offerToRewriteSlots();
         m_populatePapersTable();
     });
 }
@@ -267,6 +270,22 @@ void LevelsWindow::offerToDeleteRowsWithoutLevel() {
             .arg(lines.join(QLatin1Char('\n')));
     if (m_interaction.confirm(QStringLiteral("تنبيه للحذف"), question))
         deleteTimetableRowsWithoutLevel(m_school.database());
+}
+
+void LevelsWindow::offerToRewriteSlots() {
+    const int rows = timetableSlotsToRewrite(m_school.database());
+    if (rows == 0)
+        return;
+    const QString question =
+        QStringLiteral("في جدول الاختبارات %1 توقيتاً مكتوباً بغير الصيغة الموحدة «%2»، "
+                       "والامتحانات تُنشأ منها بهذه الصيغة على كل حال.\nهل تريد إعادة كتابتها "
+                       "بهذه الصيغة في جدول الاختبارات نفسه؟ سيتغير %1 سطراً.")
+            .arg(rows)
+            .arg(timeslots::leftToRight(timeslots::example()));
+    if (!m_interaction.confirm(QStringLiteral("توحيد التوقيتات"), question))
+        return;
+    rewriteTimetableSlots(m_school.database());
+    m_school.levelTimetable->refresh();
 }
 
 } // namespace hirasa

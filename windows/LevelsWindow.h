@@ -16,8 +16,9 @@ class SchoolData;
 // The levels window: the levels with their numbers of sections on the right, the exam
 // timetable of the current level on the left, and the confirm button that stores what was
 // typed and rebuilds the exam rows through the function the main window hands in. Before the
-// rebuild it offers to delete timetable rows whose level is gone. Closing it without confirming
-// stores what is pending and offers the rebuild when the exam rows no longer match.
+// rebuild it offers to delete timetable rows whose level is gone and to rewrite the timetable's
+// slots into the one stored form. Closing it without confirming stores what is pending and
+// offers the rebuild when the exam rows no longer match.
 class LevelsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +47,7 @@ private:
     void confirm();
     bool levelStoredForTimetable();
     void offerToDeleteRowsWithoutLevel();
+    void offerToRewriteSlots();
 
     SchoolData& m_school;
     Interaction& m_interaction;

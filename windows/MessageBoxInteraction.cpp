@@ -47,8 +47,8 @@ void MessageBoxInteraction::inform(const QString& text) {
     showRightToLeft(box);
 }
 
-void MessageBoxInteraction::informList(const QString& title, const QStringList& texts) {
-    MessageListWindow list(title, texts, m_parent);
+void MessageBoxInteraction::informList(const QString& title, const QList<PlacedMessage>& messages) {
+    MessageListWindow list(title, messages, m_parent);
     list.exec();
 }
 

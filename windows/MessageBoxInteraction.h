@@ -9,8 +9,9 @@
 namespace hirasa {
 
 // The program's side of Interaction: message boxes over a parent window, read right to left and
-// titled with the program's name (a question with its own title; several messages at once in
-// one MessageListWindow), and while long work runs either a busy indicator of the caller's (for
+// titled with the program's name (a question with its own title and لا as its default button,
+// so that Return never takes the choice that changes data; several messages at once in one
+// MessageListWindow), and while long work runs either a busy indicator of the caller's (for
 // instance the main window's wait picture) or the wait cursor.
 class MessageBoxInteraction : public Interaction {
 public:
@@ -20,7 +21,7 @@ public:
     ~MessageBoxInteraction() override;
 
     void inform(const QString& text) override;
-    void informList(const QString& title, const QStringList& texts) override;
+    void informList(const QString& title, const QList<PlacedMessage>& messages) override;
     bool confirm(const QString& title, const QString& text) override;
     void processEvents() override;
     void setBusy(bool busy) override;

@@ -1,19 +1,23 @@
 #pragma once
 
+#include "data/PlacedMessage.h"
+
 #include <QDialog>
-#include <QStringList>
+#include <QList>
 
 namespace hirasa {
 
 // Many messages of one run shown together: their count, then the messages in their order, one
-// a line, with one OK button. Takes the place of one message box per message.
+// a row, each followed by its place (section, date, time) in columns of their own when any
+// message has one, with one OK button. Takes the place of one message box per message.
 //
 //     MessageListWindow list(title, shortages, owner);
 //     list.exec();
 class MessageListWindow : public QDialog {
     Q_OBJECT
 public:
-    MessageListWindow(const QString& title, const QStringList& messages, QWidget* owner = nullptr);
+    MessageListWindow(const QString& title, const QList<PlacedMessage>& messages,
+                      QWidget* owner = nullptr);
 };
 
 } // namespace hirasa

@@ -1,5 +1,6 @@
 #include "windows/SwapDutyDialog.h"
 
+#include "data/TimeSlots.h"
 #include "data/Values.h"
 #include "windows/DutyChangeTexts.h"
 
@@ -42,8 +43,8 @@ SwapDutyDialog::SwapDutyDialog(const DutyOverview& overview, const Duty& duty,
         const QList<DutyRule> rules = option.rules.secondTakesFirst + option.rules.firstTakesSecond;
         const QString note = swapNote(option, firstTeacher);
         addRow(i,
-               {values::formatShortDate(exam.date), exam.timeSlot, exam.className, exam.subject,
-                option.duty.teacherName, option.duty.duty.role, note},
+               {values::formatShortDate(exam.date), timeslots::leftToRight(exam.timeSlot),
+                exam.className, exam.subject, option.duty.teacherName, option.duty.duty.role, note},
                rules, note);
     }
     rowsAdded();
