@@ -1,3 +1,4 @@
+#include "data/Connection.h"
 #include "data/SchoolData.h"
 #include "data/Values.h"
 #include "scheduling/Weekdays.h"
@@ -10,6 +11,9 @@
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
+
+#include <future>
+#include <thread>
 
 using namespace hirasa;
 
@@ -56,6 +60,30 @@ void verifyScheduleRules(SchoolData& school) {
              QStringList{});
 }
 
+// Another program's write transaction on `path`, held for `holdMs` on a thread of its own from
+// the moment start() returns.
+class WriteLockHolder {
+public:
+    WriteLockHolder(const test::TestDatabase& db, int holdMs) {
+        std::promise<void> locked;
+        std::future<void> lockTaken = locked.get_future();
+        m_thread = std::thread([&db, holdMs, &locked] {
+            Connection other;
+            other.open(db.path(), db.settings.key);
+            other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other.exec(QStringLiteral("UPDATE profil SET resrv = resrv"));
+            locked.set_value();
+            QThread::msleep(holdMs);
+            other.exec(QStringLiteral("COMMIT"));
+        });
+        lockTaken.wait();
+    }
+    ~WriteLockHolder() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
 } // namespace
 
 class tst_Cli : public QObject {
@@ -80,6 +108,8 @@ private slots:
     void restoreOfAMissingCopyFails();
     void restorePutsACopyInPlaceOfADamagedFile();
     void killedInitLeavesNoFileOrAComplete();
+    void writersWaitForAnotherWriter_data();
+    void writersWaitForAnotherWriter();
 };
 
 void tst_Cli::usageErrors_data() {
@@ -531,6 +561,60 @@ void tst_Cli::killedInitLeavesNoFileOrAComplete() {
     }
     qInfo("a creation takes %lld ms; stopped %d times before the file was complete, %d after",
           whole, absent, complete);
+}
+
+void tst_Cli::writersWaitForAnotherWriter_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("distribute") << QStringLiteral("distribute");
+    QTest::newRow("absent") << QStringLiteral("absent");
+    QTest::newRow("import") << QStringLiteral("import");
+}
+
+void tst_Cli::writersWaitForAnotherWriter() {
+    QFETCH(QString, command);
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"populate"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"distribute", "--seed", "7"}).status, 0);
+    QStringList arguments;
+    if (command == u"distribute") {
+        arguments = {"distribute", "--seed", "8"};
+    } else if (command == u"absent") {
+        SchoolData school(db.settings);
+        const QStringList duty =
+            rows(school, QStringLiteral("SELECT T.FullName, E.ExamDate FROM Schedule S JOIN "
+                                        "Teachers T ON S.TeacherID = T.TeacherID JOIN Papers E "
+                                        "ON S.ExamID = E.ExamID ORDER BY S.ExamID LIMIT 1"))
+                .first()
+                .split(u'|');
+        arguments = {"absent", "--teacher", duty[0], "--date", duty[1]};
+    } else {
+        QString subject;
+        {
+            SchoolData school(db.settings);
+            subject = rows(school, QStringLiteral("SELECT Subject FROM Papers LIMIT 1")).first();
+        }
+        const QString list = QDir(db.dir.path()).filePath(QStringLiteral("teachers.csv"));
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("الاسم و اللقب,المادة,يوم الراحة\nسليم,%1,الأحد\n")
+                       .arg(subject)
+                       .toUtf8());
+        file.close();
+        arguments = {"import", "teachers", list};
+    }
+
+    const int holdMs = 2000;
+    QElapsedTimer waited;
+    CliRun run;
+    {
+        WriteLockHolder other(db, holdMs);
+        waited.start();
+        run = test::runCli(database + arguments);
+    }
+    QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+    QVERIFY2(waited.elapsed() >= holdMs - 500, qPrintable(QString::number(waited.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)
