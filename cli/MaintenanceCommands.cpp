@@ -62,6 +62,7 @@ int clear(CliContext& context, const QStringList& arguments) {
 // put in its place.
 std::unique_ptr<Connection> openUnlessUnreadable(const CliContext& context) {
     const QString path = context.settings.resolvedPath();
+    backup::removeLeftovers(path);
     if (!QFileInfo::exists(path))
         return nullptr;
     auto connection = std::make_unique<Connection>();

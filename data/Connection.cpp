@@ -2,6 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/OutputTarget.h"
+#include "data/PrivateFiles.h"
 #include "data/Statement.h"
 
 #include <QDir>
@@ -95,6 +96,7 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
         throw DatabaseError(fileError(SQLITE_NOTADB, QStringLiteral("the file is empty"), path),
                             SQLITE_NOTADB);
 
+    const bool creating = mode == OpenMode::CreateIfMissing && !file.exists();
     int flags = SQLITE_OPEN_READWRITE;
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
@@ -106,6 +108,9 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
         sqlite3_close(db);
         throw DatabaseError(fileError(rc, text, path), rc);
     }
+    // Before anything is written into it; the engine gives its journal the file's mode.
+    if (creating)
+        privatefiles::makePrivate(path);
     try {
         applyKey(db, key);
         sqlite3_busy_timeout(db, busyTimeoutMs);

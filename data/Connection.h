@@ -22,7 +22,7 @@ public:
     // How long a statement waits for another program's lock on the file before it fails.
     static constexpr int busyTimeoutMs = 5000;
 
-    // Opens `path` with `key`. A file that cannot be read with the key, that is empty or that is
+    // Opens `path` with `key`; a file it creates is its owner's only (0600). A file that cannot be read with the key, that is empty or that is
     // not a database fails here with a message naming the file, never later.
     void open(const QString& path, const QString& key, OpenMode mode = OpenMode::ExistingOnly);
     void close();

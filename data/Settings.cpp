@@ -1,5 +1,7 @@
 #include "data/Settings.h"
 
+#include "data/PrivateFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -68,8 +70,10 @@ void DatabaseSettings::rememberFile(const QString& path) {
 QString DatabaseSettings::resolvedPath() const {
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(
         inDataFolder() ? QString(file).replace(dataPlaceholder, dataFolder()) : file));
-    if (inDataFolder())
-        QDir().mkpath(QFileInfo(path).path());
+    if (inDataFolder()) {
+        privatefiles::makeFolder(dataFolder());
+        privatefiles::makeFolder(QFileInfo(path).path());
+    }
     return path;
 }
 

@@ -22,7 +22,7 @@ struct DatabaseSettings {
 
     // The full path of the file: "{data}" stands for dataFolder(), and a relative name is
     // resolved against the current folder. When the name uses "{data}", the file's folder is
-    // created if missing, so a new user's database can be made there.
+    // created if missing (its owner's only), so a new user's database can be made there.
     QString resolvedPath() const;
     // Whether the name uses "{data}": the file belongs in the user's own data folder.
     bool inDataFolder() const;
