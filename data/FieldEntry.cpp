@@ -1,6 +1,7 @@
 #include "data/FieldEntry.h"
 
 #include "data/DatabaseError.h"
+#include "data/StoredValues.h"
 #include "data/Values.h"
 
 #include <QHash>
@@ -70,7 +71,7 @@ QString fieldTitle(const QString& table, const QString& field) {
 QVariant valueFromEntry(const FieldDef& field, const QString& title, const QString& typed,
                         std::optional<bounds::Range> range) {
     if (field.type == FieldType::Text)
-        return typed;
+        return stored::withoutInvisibleFormatting(typed);
     if (values::plainDigits(typed).trimmed().isEmpty())
         return QVariant();
     switch (field.type) {

@@ -14,7 +14,8 @@ namespace hirasa {
 QString fieldTitle(const QString& table, const QString& field);
 
 // What a person typed, as a value of `field`: a number in decimal (Arabic-Indic digits too),
-// a date as values::parseShortDate() reads it, a text as typed; blank gives null for a
+// a date as values::parseShortDate() reads it, a text as typed without its invisible
+// formatting characters (stored::withoutInvisibleFormatting); blank gives null for a
 // number or a date. What the field cannot hold, or a number outside `range`, is refused with
 // a DatabaseError whose message starts with `title`; a date refusal shows an example date in
 // the format dates are shown in.
