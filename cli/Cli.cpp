@@ -21,7 +21,7 @@ QList<CliCommand> allCommands() {
     return {initCommand(),    populateCommand(), distributeCommand(), dutiesCommand(),
             absentCommand(),  changeCommand(),   swapCommand(),       undoCommand(),
             reportCommand(),  importCommand(),   exportCommand(),     clearCommand(),
-            backupsCommand(), restoreCommand()};
+            backupsCommand(), restoreCommand(),  rekeyCommand()};
 }
 
 void printUsage(QTextStream& stream, const QList<CliCommand>& commands) {
@@ -56,6 +56,10 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         QStringList rest = arguments;
         if (!rest.isEmpty() && (rest.first() == u"--help" || rest.first() == u"-h")) {
             printUsage(out, commands);
+            return 0;
+        }
+        if (rest == QStringList{QStringLiteral("--version")}) {
+            out << "hirasa-cli " << HIRASA_VERSION << Qt::endl;
             return 0;
         }
         if (!rest.isEmpty() && rest.first() == u"--database") {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace hirasa {
 
@@ -194,6 +195,14 @@ void Connection::copyPages(sqlite3* from, sqlite3* to, const QString& toPath) {
         throw DatabaseError(fileError(stepRc, QString::fromUtf8(sqlite3_errstr(stepRc)), toPath));
     if (finishRc != SQLITE_OK)
         throw DatabaseError(fileError(finishRc, QString::fromUtf8(sqlite3_errmsg(to)), toPath));
+}
+
+QString Connection::changeKey(const QString& newKey) {
+    if (!m_db)
+        throw DatabaseError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
+    const QByteArray bytes = newKey.toUtf8();
+    check(sqlite3_rekey(m_db, bytes.constData(), int(bytes.size())));
+    return std::exchange(m_key, newKey);
 }
 
 qint64 Connection::lastInsertRowId() const {

@@ -1,4 +1,5 @@
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "data/SchoolData.h"
 #include "data/Values.h"
 #include "scheduling/Weekdays.h"
@@ -110,6 +111,7 @@ private slots:
     void killedInitLeavesNoFileOrAComplete();
     void writersWaitForAnotherWriter_data();
     void writersWaitForAnotherWriter();
+    void rekeyChangesThePasswordAndKeepsItForTheUser();
 };
 
 void tst_Cli::usageErrors_data() {
@@ -615,6 +617,52 @@ void tst_Cli::writersWaitForAnotherWriter() {
     }
     QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
     QVERIFY2(waited.elapsed() >= holdMs - 500, qPrintable(QString::number(waited.elapsed())));
+}
+
+void tst_Cli::rekeyChangesThePasswordAndKeepsItForTheUser() {
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QTemporaryDir config;
+    const QString newKey = QStringLiteral("5826");
+    const auto runTool = [&](const QStringList& arguments, bool withKey, const QByteArray& input) {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        if (!withKey)
+            environment.remove("HIRASA_DB_KEY");
+        run.setProcessEnvironment(environment);
+        run.start(QStringLiteral(HIRASA_CLI_EXECUTABLE), database + arguments);
+        run.write(input);
+        run.closeWriteChannel();
+        run.waitForFinished();
+        return std::pair{run.exitCode(), QString::fromUtf8(run.readAllStandardOutput() +
+                                                           run.readAllStandardError())};
+    };
+    const auto [tooShort, refusal] = runTool({"rekey", "--yes"}, true, "12\n");
+    QCOMPARE(tooShort, 1);
+    QVERIFY2(refusal.contains(QStringLiteral("كلمة السر قصيرة")), qPrintable(refusal));
+
+    const auto [status, said] = runTool({"rekey", "--yes"}, true, newKey.toUtf8() + "\n");
+    QVERIFY2(status == 0, qPrintable(said));
+    QVERIFY2(!said.contains(newKey), qPrintable(said));
+    Connection reopened;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, reopened.open(db.path(), db.settings.key));
+    reopened.open(db.path(), newKey);
+    // The copy kept before the change, and every other copy, open with the new password.
+    const QDir copies(db.dir.filePath("backup"));
+    QCOMPARE(copies.entryList(QDir::Files).size(), 1);
+    Connection copy;
+    copy.open(copies.filePath(copies.entryList(QDir::Files).first()), newKey);
+
+    // Kept in the user's own settings, which no one else reads.
+    const QString userSettings = config.filePath("Hirasa/Hirasa.conf");
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QVERIFY(QFile::exists(userSettings));
+    QCOMPARE(QFile::permissions(userSettings) & others, QFile::Permissions());
+    const auto [opened, listed] = runTool({"duties"}, false, {});
+    QVERIFY2(opened == 0, qPrintable(listed));
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)
