@@ -59,7 +59,9 @@ grep -q "<release version=\"$version\"" "/usr/share/metainfo/$app_id.metainfo.xm
     fail "the metainfo's releases lack $version"
 
 echo "== hardening"
-hardening-check /usr/bin/hirasa /usr/bin/hirasa-cli
+# Stack protector, fortify, RELRO and bind-now (and PIE) must all be found. Control flow marks
+# cannot be: Debian 12's C start files carry none, so the linker drops them from any program.
+hardening-check --nocfprotection /usr/bin/hirasa /usr/bin/hirasa-cli
 
 echo "== version"
 for program in hirasa hirasa-cli; do

@@ -11,8 +11,13 @@ mkdir -p "$build"
 build="$(cd "$build" && pwd)" # cpack below runs inside the folder: a relative name would nest
 package_build="$build-package"
 
-# Stack protector, fortify, format security, RELRO and bind-now, as Debian's packages have.
+# Stack protector, fortify, format security, RELRO and bind-now, as Debian's packages have,
+# with what newer dpkg-buildflags add (stack clash and control flow protection) and fortify at
+# level 3, which checks the copies whose sizes are known only at run time too.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+export DEB_CPPFLAGS_MAINT_APPEND="-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3"
+export DEB_CXXFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
+export DEB_CFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
 cppflags="$(dpkg-buildflags --get CPPFLAGS)"
 cxxflags="$(dpkg-buildflags --get CXXFLAGS)"
 cflags="$(dpkg-buildflags --get CFLAGS)"
