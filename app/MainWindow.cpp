@@ -78,6 +78,12 @@ QString link(const char* target, const QString& text) {
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(QLatin1String(target), text.toHtmlEscaped());
 }
 
+// The version mark of the header, "V:" and the program's version without its dots: "V:02"
+// for version 0.2.
+QString versionMark() {
+    return QStringLiteral("V:") + QStringLiteral(HIRASA_VERSION).remove(u'.');
+}
+
 QLabel* label(const char* name, const QString& text, const QFont& font, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
@@ -142,7 +148,7 @@ QFrame* MainWindow::buildHeader() {
     headerSeparator =
         label("headerSeparator", QStringLiteral("  -   "), fonts::tahoma(22, true), header);
     placeName = label("placeName", {}, fonts::tahoma(20, true), header);
-    versionLabel = label("versionLabel", QStringLiteral("V:02"), fonts::tahoma(16), header);
+    versionLabel = label("versionLabel", versionMark(), fonts::tahoma(16), header);
 
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(8, 0, 4, 0);

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
 #include "data/Interaction.h"
 #include "data/Settings.h"
@@ -20,6 +21,7 @@ settleDatabaseFile(DatabaseSettings settings,
                             .arg(QDir::toNativeSeparators(settings.resolvedPath())));
         return settings;
     };
+    backup::removeLeftovers(settings.resolvedPath());
     // A file in the user's own data folder (the installed program's setting) is where a first
     // start belongs: it is made without a question, and said once.
     if (settings.inDataFolder() && !QFileInfo::exists(settings.resolvedPath()))

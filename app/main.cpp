@@ -13,6 +13,8 @@
 #include <QTranslator>
 #include <optional>
 
+#include <cstdio>
+
 namespace {
 
 // Not even the repair window could open the database: says which file and why.
@@ -40,6 +42,11 @@ bool putBackNewestCopy(const hirasa::DatabaseSettings& settings, hirasa::Interac
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Answered before anything needs a display.
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
+        std::printf("hirasa %s\n", HIRASA_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QApplication::setWindowIcon(hirasa::icon(QStringLiteral("app")));

@@ -22,7 +22,7 @@ QList<CliCommand> allCommands() {
             absentCommand(), absencesCommand(), presentCommand(),    changeCommand(),
             swapCommand(),   fillCommand(),     undoCommand(),       reportCommand(),
             importCommand(), exportCommand(),   clearCommand(),      backupsCommand(),
-            restoreCommand()};
+            restoreCommand(), rekeyCommand()};
 }
 
 void printUsage(QTextStream& stream, const QList<CliCommand>& commands) {
@@ -57,6 +57,10 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         QStringList rest = arguments;
         if (!rest.isEmpty() && (rest.first() == u"--help" || rest.first() == u"-h")) {
             printUsage(out, commands);
+            return 0;
+        }
+        if (rest == QStringList{QStringLiteral("--version")}) {
+            out << "hirasa-cli " << HIRASA_VERSION << Qt::endl;
             return 0;
         }
         if (!rest.isEmpty() && rest.first() == u"--database") {

@@ -4,11 +4,17 @@
 #include "data/Connection.h"
 #include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
+#include "data/DatabaseKey.h"
 #include "data/SchoolData.h"
 #include "data/TableClearing.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
 
 namespace hirasa::cli {
 
@@ -62,6 +68,7 @@ int clear(CliContext& context, const QStringList& arguments) {
 // put in its place.
 std::unique_ptr<Connection> openUnlessUnreadable(const CliContext& context) {
     const QString path = context.settings.resolvedPath();
+    backup::removeLeftovers(path);
     if (!QFileInfo::exists(path))
         return nullptr;
     auto connection = std::make_unique<Connection>();
@@ -133,6 +140,51 @@ int restore(CliContext& context, const QStringList& arguments) {
     return 0;
 }
 
+// One line of standard input, not echoed when it comes from a terminal.
+QString readSecretLine(CliContext& context, const char* prompt) {
+    QTextStream in(stdin);
+#ifdef Q_OS_UNIX
+    const bool terminal = ::isatty(STDIN_FILENO);
+    termios before{};
+    if (terminal) {
+        context.err << prompt << Qt::flush;
+        ::tcgetattr(STDIN_FILENO, &before);
+        termios quiet = before;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    const QString line = in.readLine();
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+        context.err << Qt::endl;
+    }
+    return line;
+#else
+    context.err << prompt << Qt::flush;
+    return in.readLine();
+#endif
+}
+
+int rekey(CliContext& context, const QStringList& arguments) {
+    const CliOptions options = CliOptions::parse(arguments, {}, {yes});
+    options.requireWords(0, QStringLiteral("rekey takes no words: the new password is read from "
+                                           "standard input"));
+    requireYes(options, QStringLiteral("rekey"));
+    const QString newKey = readSecretLine(context, "new password: ");
+    const QString problem = databasekey::problemWith(newKey);
+    if (!problem.isEmpty())
+        throw DatabaseError(problem);
+    const QString path = context.settings.resolvedPath();
+    Connection database;
+    database.open(path, context.settings.key);
+    databasekey::change(database, newKey);
+    context.out << "the password of " << QDir::toNativeSeparators(path)
+                << " is changed; it is kept in your own settings" << Qt::endl;
+    if (qEnvironmentVariableIsSet("HIRASA_DB_KEY"))
+        context.out << "HIRASA_DB_KEY still gives the old password: change or unset it" << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 CliCommand clearCommand() {
@@ -152,6 +204,13 @@ CliCommand restoreCommand() {
     return {QStringLiteral("restore"), QStringLiteral("restore FILE --yes"),
             QStringLiteral("put a kept copy back, after keeping a copy of the current data"),
             restore};
+}
+
+CliCommand rekeyCommand() {
+    return {QStringLiteral("rekey"), QStringLiteral("rekey --yes"),
+            QStringLiteral("change the database's password to one read from standard input, "
+                           "after keeping a copy"),
+            rekey};
 }
 
 } // namespace hirasa::cli

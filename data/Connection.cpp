@@ -2,12 +2,14 @@
 
 #include "data/DatabaseError.h"
 #include "data/OutputTarget.h"
+#include "data/PrivateFiles.h"
 #include "data/Statement.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace hirasa {
 
@@ -95,6 +97,7 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
         throw DatabaseError(fileError(SQLITE_NOTADB, QStringLiteral("the file is empty"), path),
                             SQLITE_NOTADB);
 
+    const bool creating = mode == OpenMode::CreateIfMissing && !file.exists();
     int flags = SQLITE_OPEN_READWRITE;
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
@@ -106,6 +109,9 @@ void Connection::open(const QString& path, const QString& key, OpenMode mode) {
         sqlite3_close(db);
         throw DatabaseError(fileError(rc, text, path), rc);
     }
+    // Before anything is written into it; the engine gives its journal the file's mode.
+    if (creating)
+        privatefiles::makePrivate(path);
     try {
         applyKey(db, key);
         sqlite3_busy_timeout(db, busyTimeoutMs);
@@ -189,6 +195,14 @@ void Connection::copyPages(sqlite3* from, sqlite3* to, const QString& toPath) {
         throw DatabaseError(fileError(stepRc, QString::fromUtf8(sqlite3_errstr(stepRc)), toPath));
     if (finishRc != SQLITE_OK)
         throw DatabaseError(fileError(finishRc, QString::fromUtf8(sqlite3_errmsg(to)), toPath));
+}
+
+QString Connection::changeKey(const QString& newKey) {
+    if (!m_db)
+        throw DatabaseError(QStringLiteral("قاعدة البيانات غير مفتوحة"));
+    const QByteArray bytes = newKey.toUtf8();
+    check(sqlite3_rekey(m_db, bytes.constData(), int(bytes.size())));
+    return std::exchange(m_key, newKey);
 }
 
 qint64 Connection::lastInsertRowId() const {

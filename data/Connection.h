@@ -22,8 +22,9 @@ public:
     // How long a statement waits for another program's lock on the file before it fails.
     static constexpr int busyTimeoutMs = 5000;
 
-    // Opens `path` with `key`. A file that cannot be read with the key, that is empty or that is
-    // not a database fails here with a message naming the file, never later.
+    // Opens `path` with `key`; a file it creates is its owner's only (0600). A file that cannot be
+    // read with the key, that is empty or that is not a database fails here with a message naming
+    // the file, never later.
     void open(const QString& path, const QString& key, OpenMode mode = OpenMode::ExistingOnly);
     void close();
     // Whether `failure` (of open) says the file cannot be read at all: it is empty, damaged or
@@ -43,6 +44,10 @@ public:
     // Replaces the whole content of this database with that of the encrypted file `sourcePath`
     // (same key), in one step: on a failure this database stays as it was.
     void restoreFrom(const QString& sourcePath);
+
+    // Re-encrypts the whole file in place with the password `newKey` (in one step: on a failure
+    // it keeps the old one). Returns the old password.
+    QString changeKey(const QString& newKey);
 
     qint64 lastInsertRowId() const;
     int changes() const;

@@ -2,7 +2,9 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
+#include "data/FileProblem.h"
 #include "data/OutputTarget.h"
+#include "data/PrivateFiles.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
 
@@ -18,6 +20,20 @@ namespace hirasa::backup {
 namespace {
 
 const QString momentFormat = QStringLiteral("yyyyMMdd-HHmmsszzz");
+
+// Copies and restored files are written under a name of their own and renamed when complete,
+// so a stop part way leaves a file no one takes for a copy or for the database.
+const QString partialEnding = QStringLiteral(".partial");
+const QString journalEnding = QStringLiteral("-journal");
+// A restored file is copied to `restoringEnding` and renamed to `restoredEnding` when whole;
+// only then is the database moved aside and the restored file renamed into its place.
+const QString restoringEnding = QStringLiteral(".restoring");
+const QString restoredEnding = QStringLiteral(".restored");
+
+void removeWithJournal(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + journalEnding);
+}
 
 // "<name>-<yyyyMMdd-HHmmsszzz>.<suffix>": copies sort by name in the order they were made.
 struct CopyNaming {
@@ -47,7 +63,14 @@ struct CopyFile {
     QDateTime made;
 };
 
-// Our copies of the database at `databasePath`, oldest first. Other files are never touched.
+// Whether the copy at `path` was cut short: an empty file, or one with the engine's journal
+// beside it (a copy is only ever written while it has one).
+bool isHalfCopy(const QString& path) {
+    return QFileInfo(path).size() == 0 || QFileInfo::exists(path + journalEnding);
+}
+
+// Our whole copies of the database at `databasePath`, oldest first. Other files are never
+// touched.
 QList<CopyFile> copyFiles(const QString& databasePath) {
     const CopyNaming naming(databasePath);
     const QDir folder(folderFor(databasePath));
@@ -55,7 +78,7 @@ QList<CopyFile> copyFiles(const QString& databasePath) {
     for (const QString& name :
          folder.entryList({naming.base + u'*' + naming.suffix}, QDir::Files, QDir::Name)) {
         const QDateTime made = naming.moment(name);
-        if (made.isValid())
+        if (made.isValid() && !isHalfCopy(folder.filePath(name)))
             copies.append({folder.filePath(name), made});
     }
     return copies;
@@ -103,7 +126,7 @@ bool holdsSameContent(Connection& connection, const QString& copyPath) {
 // The backup folder of the database at `databasePath`, made when missing.
 QDir madeFolderFor(const QString& databasePath) {
     QDir folder(folderFor(databasePath));
-    if (!folder.mkpath(QStringLiteral(".")))
+    if (!privatefiles::makeFolder(folder.path()))
         throw DatabaseError(QStringLiteral("تعذر إنشاء مجلد النسخ الاحتياطية: %1")
                                 .arg(QDir::toNativeSeparators(folder.path())));
     return folder;
@@ -124,10 +147,14 @@ QString copyUnlessKept(Connection& connection) {
         copy = folder.filePath(naming.name(moment));
         moment = moment.addMSecs(1);
     } while (QFileInfo::exists(copy));
+    const QString partial = copy + partialEnding;
     try {
-        connection.backupTo(copy);
+        connection.backupTo(partial);
+        if (!QFile::rename(partial, copy))
+            throw DatabaseError(QStringLiteral("تعذر حفظ النسخة الاحتياطية:\n%1")
+                                    .arg(QDir::toNativeSeparators(copy)));
     } catch (...) {
-        QFile::remove(copy); // no half-written file that looks like a copy
+        removeWithJournal(partial);
         throw;
     }
     return copy;
@@ -169,6 +196,20 @@ QList<Copy> readCopies(const QString& databasePath,
         list.append(copy);
     }
     return list;
+}
+
+// A copy restored onto the database file itself would destroy what it restores.
+void refuseRestoringOntoItself(const QString& databasePath, const QString& copyPath) {
+    const QFileInfo database(databasePath);
+    const QFileInfo copy(copyPath);
+    const bool same = copy.exists() && database.exists()
+                          ? copy.canonicalFilePath() == database.canonicalFilePath()
+                          : copy.absoluteFilePath() == database.absoluteFilePath();
+    if (same)
+        throw DatabaseError(QStringLiteral("الملف المختار هو ملف قاعدة البيانات نفسه، وليس نسخة "
+                                           "احتياطية منه:\n%1\nاختر نسخة من مجلد النسخ "
+                                           "الاحتياطية.")
+                                .arg(QDir::toNativeSeparators(databasePath)));
 }
 
 void requireComplete(Connection& copy) {
@@ -221,7 +262,31 @@ QList<Copy> listCopies(const QString& databasePath, const QString& key) {
                       [&key](Connection& copy, const QString& path) { copy.open(path, key); });
 }
 
+void removeLeftovers(const QString& databasePath) {
+    const QString restored = databasePath + restoredEnding;
+    if (QFileInfo::exists(restored) && !QFileInfo::exists(databasePath))
+        QFile::rename(restored, databasePath); // the stop came between the last two renames
+    removeWithJournal(restored);
+    removeWithJournal(databasePath + restoringEnding);
+
+    const CopyNaming naming(databasePath);
+    const QDir folder(folderFor(databasePath));
+    for (const QString& name :
+         folder.entryList({naming.base + u'*' + partialEnding,
+                           naming.base + u'*' + partialEnding + journalEnding},
+                          QDir::Files))
+        QFile::remove(folder.filePath(name));
+    // Copies cut short by an earlier version of the program, which wrote them in place.
+    for (const QString& name :
+         folder.entryList({naming.base + u'*' + naming.suffix}, QDir::Files)) {
+        const QString path = folder.filePath(name);
+        if (naming.moment(name).isValid() && isHalfCopy(path))
+            removeWithJournal(path);
+    }
+}
+
 QString restore(Connection& connection, const QString& copyPath) {
+    refuseRestoringOntoItself(connection.path(), copyPath);
     {
         Connection copy;
         connection.openWithSameKey(copy, copyPath);
@@ -237,18 +302,33 @@ QString restore(Connection& connection, const QString& copyPath) {
 
 QString replaceUnreadable(const QString& databasePath, const QString& key,
                           const QString& copyPath) {
+    refuseRestoringOntoItself(databasePath, copyPath);
     {
         Connection copy;
         copy.open(copyPath, key);
         requireComplete(copy);
     }
+    // The copy is made whole beside the database first, so that a stop at any moment leaves
+    // the database file or the restored one in its place (removeLeftovers finishes the last
+    // step).
+    const QString incoming = databasePath + restoringEnding;
+    const QString restored = databasePath + restoredEnding;
+    removeWithJournal(incoming);
+    removeWithJournal(restored);
+    const QFile::Permissions mode = QFileInfo::exists(databasePath)
+                                        ? QFile::permissions(databasePath)
+                                        : QFile::ReadOwner | QFile::WriteOwner;
+    if (!QFile::copy(copyPath, incoming) || !QFile::setPermissions(incoming, mode) ||
+        !QFile::rename(incoming, restored)) {
+        QFile::remove(incoming);
+        throw DatabaseError(QStringLiteral("تعذر وضع النسخة مكان ملف قاعدة البيانات:\n%1\n%2")
+                                .arg(QDir::toNativeSeparators(databasePath),
+                                     fileProblem(databasePath, FileUse::Write)));
+    }
     QString movedTo;
     if (QFileInfo::exists(databasePath))
         movedTo = moveAside(databasePath);
-    const QString incoming = databasePath + QStringLiteral(".restoring");
-    QFile::remove(incoming);
-    if (!QFile::copy(copyPath, incoming) || !QFile::rename(incoming, databasePath)) {
-        QFile::remove(incoming);
+    if (!QFile::rename(restored, databasePath)) {
         QString message = QStringLiteral("تعذر وضع النسخة مكان ملف قاعدة البيانات:\n%1")
                               .arg(QDir::toNativeSeparators(databasePath));
         if (!movedTo.isEmpty())

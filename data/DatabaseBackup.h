@@ -50,9 +50,14 @@ QList<Copy> listCopies(const Connection& database);
 // copies read with `key`.
 QList<Copy> listCopies(const QString& databasePath, const QString& key);
 
+// Removes what a copy or a restore stopped part way (a kill, a power cut) left beside the
+// database at `databasePath` and in its backup folder, and finishes a restore stopped between
+// its last two steps. Call it before the file is opened or its copies are counted.
+void removeLeftovers(const QString& databasePath);
+
 // Replaces the content of the open database with the copy at `copyPath`, after keeping a copy
 // of the current content (returned). A copy that is not a complete database of this program is
-// refused before anything changes.
+// refused before anything changes, and so is the database file itself.
 QString restore(Connection& connection, const QString& copyPath);
 
 // Puts the copy at `copyPath` in place of the database file at `databasePath`, which cannot be

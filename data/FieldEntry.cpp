@@ -1,6 +1,7 @@
 #include "data/FieldEntry.h"
 
 #include "data/DatabaseError.h"
+#include "data/StoredValues.h"
 #include "data/TimeSlots.h"
 #include "data/Values.h"
 
@@ -83,8 +84,10 @@ QString fieldTitle(const QString& table, const QString& field) {
 
 QVariant valueFromEntry(const FieldDef& field, const QString& title, const QString& typed,
                         std::optional<bounds::Range> range) {
-    if (field.type == FieldType::Text)
-        return timeslots::isSlotField(field.name) ? timeSlotFromEntry(title, typed) : typed;
+    if (field.type == FieldType::Text) {
+        const QString text = stored::withoutInvisibleFormatting(typed);
+        return timeslots::isSlotField(field.name) ? timeSlotFromEntry(title, text) : text;
+    }
     if (values::plainDigits(typed).trimmed().isEmpty())
         return QVariant();
     switch (field.type) {

@@ -1,6 +1,7 @@
 #include "data/SaveFile.h"
 
 #include "data/DatabaseError.h"
+#include "data/FileProblem.h"
 #include "data/OutputTarget.h"
 
 #include <QDir>
@@ -63,10 +64,10 @@ void writeFileSafely(const QString& fileName, const std::function<void(QIODevice
     checkOutputTarget(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        failWriting(fileName, file.errorString());
+        failWriting(fileName, fileProblem(fileName, FileUse::Write, file.errorString()));
     write(file); // an exception here drops the temporary file with `file`
     if (file.error() != QFileDevice::NoError || !file.commit())
-        failWriting(fileName, file.errorString());
+        failWriting(fileName, fileProblem(fileName, FileUse::Write, file.errorString()));
 }
 
 void writeFileSafely(const QString& fileName, const QByteArray& bytes) {

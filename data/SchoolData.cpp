@@ -1,5 +1,6 @@
 #include "data/SchoolData.h"
 
+#include "data/DatabaseBackup.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
@@ -58,6 +59,7 @@ SchoolData::SchoolData(const DatabaseSettings& settings, QObject* parent)
     , updateQuery(m_database) {
     setObjectName(QStringLiteral("school"));
     const QString path = settings.resolvedPath();
+    backup::removeLeftovers(path);
     if (!QFileInfo::exists(path))
         createDatabase(settings);
     m_database.open(path, settings.key, Connection::OpenMode::ExistingOnly);

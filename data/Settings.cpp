@@ -1,7 +1,12 @@
 #include "data/Settings.h"
 
+#include "data/DatabaseError.h"
+#include "data/FileProblem.h"
+#include "data/PrivateFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -39,11 +44,13 @@ DatabaseSettings DatabaseSettings::load(const QString& iniPath) {
     QSettings ini(iniPath, QSettings::IniFormat);
     s.file = ini.value(QStringLiteral("database/file"), QStringLiteral("libeay32.dll")).toString();
     s.key = ini.value(QStringLiteral("database/key")).toString();
-    const QString remembered = QSettings(QStringLiteral("Hirasa"), QStringLiteral("Hirasa"))
-                                   .value(QStringLiteral("database/file"))
-                                   .toString();
+    const QSettings user(QStringLiteral("Hirasa"), QStringLiteral("Hirasa"));
+    const QString remembered = user.value(QStringLiteral("database/file")).toString();
     if (!remembered.isEmpty())
         s.file = remembered;
+    const QString rememberedKey = user.value(QStringLiteral("database/key")).toString();
+    if (!rememberedKey.isEmpty())
+        s.key = rememberedKey;
 
     const QByteArray envFile = qgetenv("HIRASA_DATABASE");
     if (!envFile.isEmpty())
@@ -65,11 +72,30 @@ void DatabaseSettings::rememberFile(const QString& path) {
         .setValue(QStringLiteral("database/file"), QDir::current().absoluteFilePath(path));
 }
 
+void DatabaseSettings::rememberKey(const QString& key) {
+    QSettings user(QStringLiteral("Hirasa"), QStringLiteral("Hirasa"));
+    const QString file = user.fileName();
+#ifndef Q_OS_WIN // there the user's settings are in the registry, under the user's own key
+    // Made private before the password is in it; the settings are rewritten keeping the mode.
+    privatefiles::makeFolder(QFileInfo(file).path());
+    QFile(file).open(QIODevice::Append);
+    privatefiles::makePrivate(file);
+#endif
+    user.setValue(QStringLiteral("database/key"), key);
+    user.sync();
+    if (user.status() != QSettings::NoError)
+        throw DatabaseError(
+            QStringLiteral("تعذر حفظ كلمة السر في إعداداتك:\n%1\n%2")
+                .arg(QDir::toNativeSeparators(file), fileProblem(file, FileUse::Write)));
+}
+
 QString DatabaseSettings::resolvedPath() const {
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(
         inDataFolder() ? QString(file).replace(dataPlaceholder, dataFolder()) : file));
-    if (inDataFolder())
-        QDir().mkpath(QFileInfo(path).path());
+    if (inDataFolder()) {
+        privatefiles::makeFolder(dataFolder());
+        privatefiles::makeFolder(QFileInfo(path).path());
+    }
     return path;
 }
 

@@ -28,9 +28,29 @@ std::optional<QDate> date(const QVariant& value) {
     return d;
 }
 
+namespace {
+
+bool isControl(QChar c) {
+    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+           c.category() == QChar::Separator_Paragraph;
+}
+
+} // namespace
+
 bool hasControlCharacter(const QString& text) {
-    return std::any_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.category() == QChar::Other_Control; });
+    return std::any_of(text.cbegin(), text.cend(), isControl);
+}
+
+QString withoutInvisibleFormatting(const QString& text) {
+    QString kept = text;
+    kept.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return kept;
+}
+
+QString plainLine(const QString& text) {
+    QString line = withoutInvisibleFormatting(text);
+    std::replace_if(line.begin(), line.end(), isControl, QChar(u' '));
+    return line.simplified();
 }
 
 } // namespace hirasa::stored

@@ -19,9 +19,21 @@ std::optional<qint64> wholeNumber(const QVariant& value);
 // reads it. Anything else gives nothing.
 std::optional<QDate> date(const QVariant& value);
 
-// True when `text` holds a control character (NUL, a line break, a tab, a C1 control), which
-// a stored text must not: it cuts or breaks the text in reports and exported files.
+// True when `text` holds a control character (NUL, a line break, a tab, a C1 control, a line
+// or paragraph separator), which a stored text must not: it cuts or breaks the text in reports
+// and exported files.
 bool hasControlCharacter(const QString& text);
+
+// `text` without the invisible formatting characters (zero-width spaces and joiners, direction
+// marks and overrides, the byte order mark, soft hyphens): they change nothing that is seen,
+// so two names that print alike would be different names, and an override turns the text
+// around it.
+QString withoutInvisibleFormatting(const QString& text);
+
+// `text` as one plain line, for what a file says about itself (a workbook's or a PDF's title):
+// control characters and separators become spaces, invisible formatting goes. A stored text
+// never holds them, but a file written by another program may.
+QString plainLine(const QString& text);
 
 } // namespace stored
 } // namespace hirasa

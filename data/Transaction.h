@@ -7,7 +7,9 @@ namespace hirasa {
 class Connection;
 
 // Makes a run of statements take effect whole or not at all. Destroyed without commit() (for
-// instance by an exception), it rolls everything back. Guards may nest.
+// instance by an exception), it rolls everything back. Guards may nest. The outermost guard
+// holds the file's write lock from its start, waiting for another writer as long as a
+// statement does (Connection::busyTimeoutMs).
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -19,6 +21,7 @@ public:
 
 private:
     Connection& m_connection;
+    bool m_outermost;
     QString m_name;
     bool m_done = false;
 };

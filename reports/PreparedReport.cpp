@@ -1,6 +1,8 @@
 #include "reports/PreparedReport.h"
 
+#include "data/FileProblem.h"
 #include "data/SaveFile.h"
+#include "data/StoredValues.h"
 #include "reports/ReportError.h"
 
 #include <QBuffer>
@@ -8,6 +10,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QtEndian>
 
@@ -453,6 +456,10 @@ PreparedReport PreparedReport::fromBytes(const QByteArray& bytes) {
     }
 }
 
+QString PreparedReport::documentTitle() const {
+    return stored::plainLine(title.isEmpty() ? name : title);
+}
+
 void PreparedReport::save(const QString& fileName) const {
     writeFileSafely(fileName, toBytes());
 }
@@ -460,8 +467,11 @@ void PreparedReport::save(const QString& fileName) const {
 PreparedReport PreparedReport::load(const QString& fileName) {
     QFile file(fileName);
     const QString shown = QDir::toNativeSeparators(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("تعذر فتح الملف %1: %2").arg(shown, file.errorString()));
+    // Not opened at all unless a plain file: opening a pipe would wait for a writer.
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        throw ReportError(
+            QStringLiteral("تعذر فتح الملف %1: %2")
+                .arg(shown, fileProblem(fileName, FileUse::Read, file.errorString())));
     try {
         if (file.size() > largestFile)
             refuseTooLarge();

@@ -124,8 +124,9 @@ struct PreparedReport {
     QList<OutlineEntry> outline() const;
     // Pages `first` to `last` (from 0) alone, with their bands and so their outline.
     PreparedReport pageRange(int first, int last) const;
-    // The title, or for reports without one the template's name.
-    QString documentTitle() const { return title.isEmpty() ? name : title; }
+    // The title, or for reports without one the template's name, as one plain line for the
+    // properties of the files written (stored::plainLine).
+    QString documentTitle() const;
 
     // The file format: a magic number, a format version, the compressed contents and their
     // checksum. Reading checks all of it and every count and value, so a damaged or foreign

@@ -1,4 +1,5 @@
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "data/SchoolData.h"
 #include "data/Statement.h"
 #include "data/Values.h"
@@ -12,6 +13,9 @@
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
+
+#include <future>
+#include <thread>
 
 using namespace hirasa;
 
@@ -58,6 +62,30 @@ void verifyScheduleRules(SchoolData& school) {
              QStringList{});
 }
 
+// Another program's write transaction on `path`, held for `holdMs` on a thread of its own from
+// the moment start() returns.
+class WriteLockHolder {
+public:
+    WriteLockHolder(const test::TestDatabase& db, int holdMs) {
+        std::promise<void> locked;
+        std::future<void> lockTaken = locked.get_future();
+        m_thread = std::thread([&db, holdMs, &locked] {
+            Connection other;
+            other.open(db.path(), db.settings.key);
+            other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other.exec(QStringLiteral("UPDATE profil SET resrv = resrv"));
+            locked.set_value();
+            QThread::msleep(holdMs);
+            other.exec(QStringLiteral("COMMIT"));
+        });
+        lockTaken.wait();
+    }
+    ~WriteLockHolder() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
 } // namespace
 
 class tst_Cli : public QObject {
@@ -88,6 +116,9 @@ private slots:
     void restoreOfAMissingCopyFails();
     void restorePutsACopyInPlaceOfADamagedFile();
     void killedInitLeavesNoFileOrAComplete();
+    void writersWaitForAnotherWriter_data();
+    void writersWaitForAnotherWriter();
+    void rekeyChangesThePasswordAndKeepsItForTheUser();
 };
 
 void tst_Cli::usageErrors_data() {
@@ -781,6 +812,106 @@ void tst_Cli::killedInitLeavesNoFileOrAComplete() {
     }
     qInfo("a creation takes %lld ms; stopped %d times before the file was complete, %d after",
           whole, absent, complete);
+}
+
+void tst_Cli::writersWaitForAnotherWriter_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("distribute") << QStringLiteral("distribute");
+    QTest::newRow("absent") << QStringLiteral("absent");
+    QTest::newRow("import") << QStringLiteral("import");
+}
+
+void tst_Cli::writersWaitForAnotherWriter() {
+    QFETCH(QString, command);
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"populate"}).status, 0);
+    QCOMPARE(test::runCli(database + QStringList{"distribute", "--seed", "7"}).status, 0);
+    QStringList arguments;
+    if (command == u"distribute") {
+        arguments = {"distribute", "--seed", "8"};
+    } else if (command == u"absent") {
+        SchoolData school(db.settings);
+        const QStringList duty =
+            rows(school, QStringLiteral("SELECT T.FullName, E.ExamDate FROM Schedule S JOIN "
+                                        "Teachers T ON S.TeacherID = T.TeacherID JOIN Papers E "
+                                        "ON S.ExamID = E.ExamID ORDER BY S.ExamID LIMIT 1"))
+                .first()
+                .split(u'|');
+        arguments = {"absent", "--teacher", duty[0], "--date", duty[1]};
+    } else {
+        QString subject;
+        {
+            SchoolData school(db.settings);
+            subject = rows(school, QStringLiteral("SELECT Subject FROM Papers LIMIT 1")).first();
+        }
+        const QString list = QDir(db.dir.path()).filePath(QStringLiteral("teachers.csv"));
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("الاسم و اللقب,المادة,يوم الراحة\nسليم,%1,الأحد\n")
+                       .arg(subject)
+                       .toUtf8());
+        file.close();
+        arguments = {"import", "teachers", list};
+    }
+
+    const int holdMs = 2000;
+    QElapsedTimer waited;
+    CliRun run;
+    {
+        WriteLockHolder other(db, holdMs);
+        waited.start();
+        run = test::runCli(database + arguments);
+    }
+    QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+    QVERIFY2(waited.elapsed() >= holdMs - 500, qPrintable(QString::number(waited.elapsed())));
+}
+
+void tst_Cli::rekeyChangesThePasswordAndKeepsItForTheUser() {
+    test::TestDatabase db;
+    const QStringList database{"--database", db.path()};
+    QCOMPARE(test::runCli(database + QStringList{"init", "--demo", "small"}).status, 0);
+    QTemporaryDir config;
+    const QString newKey = QStringLiteral("5826");
+    const auto runTool = [&](const QStringList& arguments, bool withKey, const QByteArray& input) {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        if (!withKey)
+            environment.remove("HIRASA_DB_KEY");
+        run.setProcessEnvironment(environment);
+        run.start(QStringLiteral(HIRASA_CLI_EXECUTABLE), database + arguments);
+        run.write(input);
+        run.closeWriteChannel();
+        run.waitForFinished();
+        return std::pair{run.exitCode(), QString::fromUtf8(run.readAllStandardOutput() +
+                                                           run.readAllStandardError())};
+    };
+    const auto [tooShort, refusal] = runTool({"rekey", "--yes"}, true, "12\n");
+    QCOMPARE(tooShort, 1);
+    QVERIFY2(refusal.contains(QStringLiteral("كلمة السر قصيرة")), qPrintable(refusal));
+
+    const auto [status, said] = runTool({"rekey", "--yes"}, true, newKey.toUtf8() + "\n");
+    QVERIFY2(status == 0, qPrintable(said));
+    QVERIFY2(!said.contains(newKey), qPrintable(said));
+    Connection reopened;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, reopened.open(db.path(), db.settings.key));
+    reopened.open(db.path(), newKey);
+    // The copy kept before the change, and every other copy, open with the new password.
+    const QDir copies(db.dir.filePath("backup"));
+    QCOMPARE(copies.entryList(QDir::Files).size(), 1);
+    Connection copy;
+    copy.open(copies.filePath(copies.entryList(QDir::Files).first()), newKey);
+
+    // Kept in the user's own settings, which no one else reads.
+    const QString userSettings = config.filePath("Hirasa/Hirasa.conf");
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QVERIFY(QFile::exists(userSettings));
+    QCOMPARE(QFile::permissions(userSettings) & others, QFile::Permissions());
+    const auto [opened, listed] = runTool({"duties"}, false, {});
+    QVERIFY2(opened == 0, qPrintable(listed));
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace hirasa;
 
 namespace {
@@ -73,6 +75,13 @@ private slots:
     void clearingThatRemovesNothingMakesNoCopy_data();
     void clearingThatRemovesNothingMakesNoCopy();
     void repeatedClearingNeverLosesTheCopyWithTheData();
+    void filesAreTheirOwnersWhateverTheUmask();
+    void restoreKeepsTheDatabaseMode_data();
+    void restoreKeepsTheDatabaseMode();
+    void leftoversOfAStopAreRemovedAndNeverCounted();
+    void restoreStoppedBeforeItsLastStepIsFinished();
+    void restoringTheDatabaseOntoItselfIsRefused_data();
+    void restoringTheDatabaseOntoItselfIsRefused();
 };
 
 void tst_DatabaseBackup::copyOfSameContentIsNotMadeTwice() {
@@ -353,6 +362,142 @@ void tst_DatabaseBackup::repeatedClearingNeverLosesTheCopyWithTheData() {
     Connection copy;
     copy.open(withTeachers, s.db.settings.key);
     QCOMPARE(test::queryText(copy, School::countsSql), "2,3,4,2");
+}
+
+namespace {
+
+// The permission bits of `path`, as ls shows them in octal.
+int modeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+// Sets the process's umask for one scope.
+struct Umask {
+    mode_t before;
+    explicit Umask(mode_t mask)
+        : before(::umask(mask)) {}
+    ~Umask() { ::umask(before); }
+};
+
+} // namespace
+
+void tst_DatabaseBackup::filesAreTheirOwnersWhateverTheUmask() {
+    const Umask open(022);
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("share")));
+    DatabaseSettings settings;
+    settings.file = QStringLiteral("{data}/school.db");
+    settings.key = QStringLiteral("7391");
+    const QString path = settings.resolvedPath();
+    QCOMPARE(modeOf(DatabaseSettings::dataFolder()), 0700);
+    {
+        SchoolData school(settings);
+        school.database().exec(QString::fromUtf8(sampleData));
+        const QString copy = backup::keepCopy(school.database());
+        QCOMPARE(modeOf(copy), 0600);
+        clearing::clearTeachers(school);
+        backup::restore(school.database(), copy);
+    }
+    qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(modeOf(path), 0600);
+    QCOMPARE(modeOf(backup::folderFor(path)), 0700);
+    for (const QString& name : QDir(backup::folderFor(path)).entryList(QDir::Files))
+        QCOMPARE(modeOf(QDir(backup::folderFor(path)).filePath(name)), 0600);
+}
+
+void tst_DatabaseBackup::restoreKeepsTheDatabaseMode_data() {
+    QTest::addColumn<bool>("readable"); // whether the database file can be read when restored
+    QTest::newRow("into the open database") << true;
+    QTest::newRow("in place of a damaged file") << false;
+}
+
+void tst_DatabaseBackup::restoreKeepsTheDatabaseMode() {
+    QFETCH(bool, readable);
+    const Umask open(077);
+    test::TestDatabase db;
+    const QString copy = sampleWithCopy(db);
+    QVERIFY(QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ReadGroup | QFile::WriteGroup));
+    if (readable) {
+        SchoolData school(db.settings);
+        backup::restore(school.database(), copy);
+    } else {
+        writeBytes(db.path(), "no database");
+        backup::replaceUnreadable(db.path(), db.settings.key, copy);
+    }
+    QCOMPARE(modeOf(db.path()), 0660);
+    QCOMPARE(modeOf(copy), 0600);
+}
+
+void tst_DatabaseBackup::leftoversOfAStopAreRemovedAndNeverCounted() {
+    test::TestDatabase db;
+    const QString copy = sampleWithCopy(db);
+    const QDir folder(backup::folderFor(db.path()));
+    const QStringList leftovers{"libeay32-20250101-000000000.dll.partial",
+                                "libeay32-20250101-000000000.dll.partial-journal",
+                                "libeay32-20250102-000000000.dll", // empty: cut short
+                                "libeay32-20250103-000000000.dll", // with its journal
+                                "libeay32-20250103-000000000.dll-journal"};
+    for (const QString& name : leftovers)
+        writeBytes(folder.filePath(name), name.endsWith("02-000000000.dll") ? "" : "part");
+    writeBytes(db.path() + ".restoring", "part of a restored file");
+    {
+        Connection database;
+        database.open(db.path(), db.settings.key);
+        QCOMPARE(backup::listCopies(database).size(), 1);
+    }
+    const QString unrelated = folder.filePath("notes.txt");
+    writeBytes(unrelated, "not ours");
+
+    backup::removeLeftovers(db.path());
+    QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
+             (QStringList{QFileInfo(copy).fileName(), "notes.txt"}));
+    QVERIFY(!QFileInfo::exists(db.path() + ".restoring"));
+    SchoolData school(db.settings);
+    QCOMPARE(test::queryText(school.database(), School::countsSql), "2,3,4,2");
+}
+
+void tst_DatabaseBackup::restoreStoppedBeforeItsLastStepIsFinished() {
+    test::TestDatabase db;
+    const QString copy = sampleWithCopy(db);
+    // The damaged file was moved aside, the whole restored file waits under its own name.
+    QVERIFY(QFile::rename(db.path(), db.path() + ".restored"));
+    SchoolData school(db.settings);
+    QCOMPARE(test::queryText(school.database(), School::countsSql), "2,3,4,2");
+    QVERIFY(!QFileInfo::exists(db.path() + ".restored"));
+}
+
+void tst_DatabaseBackup::restoringTheDatabaseOntoItselfIsRefused_data() {
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("the open database") << true;
+    QTest::newRow("a damaged file") << false;
+}
+
+void tst_DatabaseBackup::restoringTheDatabaseOntoItselfIsRefused() {
+    QFETCH(bool, readable);
+    test::TestDatabase db;
+    sampleWithCopy(db);
+    const QStringList copiesBefore = QDir(backup::folderFor(db.path())).entryList(QDir::Files);
+    // Under another spelling of its folder.
+    const QString itself =
+        QDir(db.dir.path()).filePath("../" + QFileInfo(db.dir.path()).fileName() + "/libeay32.dll");
+    try {
+        if (readable) {
+            SchoolData school(db.settings);
+            school.database().exec("DELETE FROM Schedule");
+            backup::restore(school.database(), itself);
+        } else {
+            writeBytes(db.path(), "no database");
+            backup::replaceUnreadable(db.path(), db.settings.key, itself);
+        }
+        QFAIL("the database was restored onto itself");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains("ملف قاعدة البيانات نفسه"), qPrintable(e.message()));
+    }
+    QCOMPARE(QDir(backup::folderFor(db.path())).entryList(QDir::Files), copiesBefore);
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseBackup)

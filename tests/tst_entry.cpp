@@ -44,6 +44,8 @@ private slots:
     void numbersKeepTheirRange_data();
     void numbersKeepTheirRange();
     void fieldTitles();
+    void typedTextLosesInvisibleFormatting_data();
+    void typedTextLosesInvisibleFormatting();
 };
 
 void tst_Entry::datesShownInTheLocaleFormat_data() {
@@ -219,6 +221,26 @@ void tst_Entry::fieldTitles() {
              QStringLiteral("التاريخ"));
     QCOMPARE(fieldTitle(QStringLiteral("Teachers"), QStringLiteral("UsageCount")),
              QStringLiteral("UsageCount")); // no window shows it
+}
+
+void tst_Entry::typedTextLosesInvisibleFormatting_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const QString name = QStringLiteral("أحمد");
+    QTest::newRow("plain") << name << name;
+    QTest::newRow("zero-width space") << QStringLiteral("أح\u200Bمد") << name;
+    QTest::newRow("zero-width joiners") << QStringLiteral("\u200Dأحمد\u200C") << name;
+    QTest::newRow("direction override") << QStringLiteral("\u202Eأحمد\u202C") << name;
+    QTest::newRow("direction isolate and marks")
+        << QStringLiteral("\u2067أحمد\u2069\u200F\u061C") << name;
+    QTest::newRow("byte order mark and soft hyphen") << QStringLiteral("\uFEFFأح\u00ADمد") << name;
+}
+
+void tst_Entry::typedTextLosesInvisibleFormatting() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const FieldDef fullName{QStringLiteral("FullName"), FieldType::Text, 100};
+    QCOMPARE(valueFromEntry(fullName, QStringLiteral("الاسم"), typed).toString(), stored);
 }
 
 QTEST_GUILESS_MAIN(tst_Entry)

@@ -5,11 +5,18 @@
 #include "data/SchoolData.h"
 #include "reports/PagePainter.h"
 #include "reports/PreparedReport.h"
+#include "reports/ReportError.h"
 #include "reports/XlsxExport.h"
 #include "support/OutputTargets.h"
 #include "support/TestDatabase.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -26,6 +33,9 @@ private slots:
     void forbiddenTargetsAreRefused();
     void plainFilesAreWritten();
     void closedDatabaseIsNoLongerProtected();
+    void hostileTitleGivesWellFormedProperties();
+    void unreadableReportFileSaysWhy_data();
+    void unreadableReportFileSaysWhy();
 };
 
 namespace {
@@ -122,6 +132,81 @@ void tst_ReportsOutput::closedDatabaseIsNoLongerProtected() {
         QVERIFY_THROWS_EXCEPTION(DatabaseError, checkOutputTarget(db.path()));
     }
     checkOutputTarget(db.path()); // both closed: an ordinary file again
+}
+
+namespace {
+
+QString outputOf(const QString& program, const QStringList& arguments) {
+    QProcess run;
+    run.start(program, arguments);
+    if (!run.waitForFinished(30000) || run.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// The XML's first error, or "" when it is well formed.
+QString xmlError(const QString& xml) {
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? reader.errorString() : QString();
+}
+
+} // namespace
+
+void tst_ReportsOutput::hostileTitleGivesWellFormedProperties() {
+    for (const char* tool : {"unzip", "pdfinfo"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP("unzip or pdfinfo is not installed");
+    }
+    PreparedReport report = onePage();
+    // A school name written into the file by another program.
+    report.title = QStringLiteral("الجدول العام - ثانوية\u0001 الأمل\u202E\u200B\n");
+    const QString shown = QStringLiteral("الجدول العام - ثانوية الأمل");
+    QTemporaryDir dir;
+
+    const QString workbook = dir.filePath(QStringLiteral("general.xlsx"));
+    writeXlsx(report, workbook);
+    const QString core = outputOf(QStringLiteral("unzip"), {"-p", workbook, "docProps/core.xml"});
+    QVERIFY2(!core.isEmpty() && xmlError(core).isEmpty(), qPrintable(xmlError(core) + core));
+    QVERIFY2(core.contains(QStringLiteral("<dc:title>%1</dc:title>").arg(shown)), qPrintable(core));
+
+    const QString pdf = dir.filePath(QStringLiteral("general.pdf"));
+    writePdf(report, pdf);
+    const QString info = outputOf(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title: +%1\n").arg(shown))),
+             qPrintable(info));
+}
+
+void tst_ReportsOutput::unreadableReportFileSaysWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing") << "missing" << QStringLiteral("الملف غير موجود");
+    QTest::newRow("a folder") << "folder" << QStringLiteral("هذا مجلد وليس ملفاً");
+    QTest::newRow("a pipe") << "pipe" << QStringLiteral("هذا ليس ملفاً عادياً");
+    if (::geteuid() != 0) // the superuser reads whatever the mode says
+        QTest::newRow("not permitted") << "unreadable" << QStringLiteral("لا تملك إذن قراءة");
+}
+
+void tst_ReportsOutput::unreadableReportFileSaysWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.hrs"));
+    if (kind == u"folder")
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("report.hrs")));
+    else if (kind == u"pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"unreadable") {
+        onePage().save(path);
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    }
+    try {
+        PreparedReport::load(path);
+        QFAIL("an unreadable report file was read");
+    } catch (const ReportError& e) {
+        QVERIFY2(e.message().contains(why), qPrintable(e.message()));
+    }
 }
 
 QTEST_MAIN(tst_ReportsOutput)

@@ -10,6 +10,7 @@
 #include "support/RecordingInteraction.h"
 #include "support/TestDatabase.h"
 #include "widgets/BoundLabel.h"
+#include "windows/PasswordDialog.h"
 #include "windows/RegionGuideWindow.h"
 #include "windows/RestoreCopyWindow.h"
 #include "windows/SettingsWindow.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -125,6 +127,7 @@ private slots:
     void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
 
     void layoutAndTexts();
+    void passwordChangeReEncryptsAndKeepsThePassword();
     void saveStoresTheOneProfileRow_data();
     void saveStoresTheOneProfileRow();
     void reservesRefuseText();
@@ -777,6 +780,45 @@ void tst_Settings::guideButtonsOpenRegionSettings() {
         QVERIFY2(message.contains(QStringLiteral("المنطقة واللغة")) &&
                      message.contains(QStringLiteral("LANG")),
                  qPrintable(message));
+}
+
+void tst_Settings::passwordChangeReEncryptsAndKeepsThePassword() {
+    QTemporaryDir userSettings; // the user's own settings, kept apart from the real ones
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userSettings.path());
+    School fixture;
+    const QString teachers = QStringLiteral("SELECT count(*) FROM Teachers");
+    const QString before = test::queryText(fixture.school.database(), teachers);
+    SettingsWindow form(fixture.school, fixture.ui);
+    QVERIFY(form.findChild<QAbstractButton*>(QStringLiteral("passwordButton")));
+
+    PasswordDialog dialog(fixture.school, fixture.ui, &form);
+    retype(dialog, QStringLiteral("newPasswordEdit"), QStringLiteral("2468"));
+    retype(dialog, QStringLiteral("repeatedPasswordEdit"), QStringLiteral("2469"));
+    click(dialog, QStringLiteral("changePasswordButton"));
+    QCOMPARE(fixture.ui.messages,
+             QStringList{QStringLiteral("كلمتا السر غير متطابقتين، أعد كتابتهما.")});
+    {
+        Connection unchanged;
+        unchanged.open(fixture.db.path(), fixture.db.settings.key);
+    }
+
+    retype(dialog, QStringLiteral("repeatedPasswordEdit"), QStringLiteral("2468"));
+    click(dialog, QStringLiteral("changePasswordButton"));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(fixture.ui.messages.last(), QStringLiteral("تم تغيير كلمة السر."));
+    Connection reopened;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             reopened.open(fixture.db.path(), fixture.db.settings.key));
+    reopened.open(fixture.db.path(), QStringLiteral("2468"));
+    QCOMPARE(test::queryText(reopened, teachers), before);
+    // The data module goes on with the file, and the next start finds the password.
+    fixture.school.reload();
+    QCOMPARE(QString::number(fixture.school.teachers->recordCount()), before);
+    const QSettings user(QStringLiteral("Hirasa"), QStringLiteral("Hirasa"));
+    QCOMPARE(user.value(QStringLiteral("database/key")).toString(), QStringLiteral("2468"));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(user.fileName()) & others, QFile::Permissions());
 }
 
 QTEST_MAIN(tst_Settings)

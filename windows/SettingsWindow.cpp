@@ -6,6 +6,7 @@
 #include "widgets/BoundEdit.h"
 #include "widgets/Fonts.h"
 #include "windows/FormStyle.h"
+#include "windows/PasswordDialog.h"
 #include "windows/PendingEdits.h"
 #include "windows/RegionGuideWindow.h"
 #include "windows/RestoreCopyWindow.h"
@@ -16,6 +17,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace hirasa {
@@ -152,9 +154,22 @@ QHBoxLayout* SettingsWindow::databasePathLine() {
     path->setLayoutDirection(Qt::LeftToRight);
     path->setCursorPosition(0);
     path->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // The file's password is changed beside the file's name.
+    auto* password = new QPushButton(settingsIcon(QStringLiteral("key")),
+                                     QStringLiteral("تغيير كلمة السر"), this);
+    password->setObjectName(QStringLiteral("passwordButton"));
+    password->setFont(fonts::tahoma(14));
+    password->setFlat(true);
+    password->setAutoDefault(false); // Return in the profile's edits never opens it
+    password->setMaximumHeight(path->sizeHint().height());
+    connect(password, &QPushButton::clicked, this, [this] {
+        PasswordDialog dialog(m_school, m_interaction, this);
+        dialog.exec();
+    });
     auto* line = new QHBoxLayout;
     line->addWidget(caption);
     line->addWidget(path, 1);
+    line->addWidget(password);
     return line;
 }
 
