@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the preparation of the four reports and the writing of the general schedule as PDF and
 // as xlsx, on the large demo school (distributed), in a temporary database. Prints the median
 // of several runs; the target is well under one second for preparing and for the PDF. Then

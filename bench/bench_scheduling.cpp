@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the rebuild of the exam rows and the fair distribution on three demo schools (small,
 // large, four times large), each in its own temporary database. Prints the median of several
 // runs; the targets are distribute <= 150 ms on the large school and <= 3 s on the 4x one.

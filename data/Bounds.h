@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The ranges a school's numbers must keep. Entry, import and the rebuild refuse a value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every SQL statement the program issues, with its text exactly as issued. Nothing else in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/StoredValues.h"
 
 #include "data/Values.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scheduling/DutyChanges.h"
 
 #include "data/Dataset.h"

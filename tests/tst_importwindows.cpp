@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/ExchangeTexts.h"
 #include "support/ListFiles.h"
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/SchoolData.h"
 #include "support/CliRun.h"
 #include "support/OutputTargets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scheduling/Weekdays.h"
 #include "support/WidgetTyping.h"
 #include "support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/LevelsWindow.h"
 
 #include "data/Dataset.h"

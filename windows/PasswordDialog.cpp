@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/PasswordDialog.h"
 
 #include "data/DatabaseKey.h"
