@@ -147,7 +147,8 @@ bool ExamTableBuilder::examRowsMatchTimetable() {
         QHash<QString, QStringList> sectionsByLevel;
         for (const QString& level : timetableLevels(db))
             sectionsByLevel.insert(level, sectionsOf(level));
-        for (const PlannedExam& exam : plannedExams(sectionsByLevel)) {
+        QStringList unreadableSlots; // the rebuild lists them; here they only have to match
+        for (const PlannedExam& exam : plannedExams(sectionsByLevel, unreadableSlots)) {
             for (const QString& section : exam.sections)
                 planned << examKey(section, exam.subject, exam.date, exam.timeSlot,
                                    exam.requiredProctors);

@@ -36,9 +36,9 @@ QString primaryShortage(const char* subject, int slot, int required,
            values::formatShortDate(date) + QStringLiteral("، ") + QStringLiteral("08:00");
 }
 
-QString reserveShortage(const QDate& date) {
-    return reserveText(date, QStringLiteral("08:00")) + QStringLiteral(" — ") +
-           values::formatShortDate(date) + QStringLiteral("، ") + QStringLiteral("08:00");
+QString reserveShortage(const QDate& date, const QString& slot = QStringLiteral("08:00")) {
+    return reserveText(date, slot) + QStringLiteral(" — ") + values::formatShortDate(date) +
+           QStringLiteral("، ") + slot;
 }
 
 // "examId:teacherId:role" of every duty, in the order they were given.
@@ -372,7 +372,7 @@ void tst_FairDistributor::roomsBeforeReserves() {
     QCOMPARE(summary.reserveDuties, 2);
     QCOMPARE(summary.primaryShortages, 0);
     QCOMPARE(summary.reserveShortages, 2);
-    QCOMPARE(school.ui.messages, QStringList(2, reserveShortage("2025-06-10|08:00-10:00")));
+    QCOMPARE(school.ui.messages, QStringList(2, reserveShortage(QDate(2025, 6, 10), QStringLiteral("08:00-10:00"))));
     school.verifyCountersMatchDuties();
 }
 
