@@ -380,7 +380,7 @@ void tst_Cli::absentTakesASlotInAnySpelling() {
         test::runCli(database + QStringList{"absent", "--teacher", absence[0], "--date", absence[1],
                                             "--slot", slot});
     QCOMPARE(absent.status, 0);
-    QVERIFY2(absent.out.startsWith(u"absence cover"), qPrintable(absent.out));
+    QVERIFY2(absent.out.contains(u"\nabsence cover"), qPrintable(absent.out));
     SchoolData school(db.settings);
     QCOMPARE(count(school, dutiesThatDay.arg(absence[0], absence[1], "1")), 0);
     QCOMPARE(count(school, dutiesThatDay.arg(absence[0], absence[1], "0")), otherDuties);
