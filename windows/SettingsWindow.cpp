@@ -76,12 +76,13 @@ SettingsWindow::SettingsWindow(SchoolData& school, Interaction& interaction, QWi
     second->insertSpacing(2, 24);
     second->insertWidget(3, new QLabel(QStringLiteral("الموسم"), this));
     second->insertWidget(4, year);
-    second->insertSpacing(5, 12);
-    second->insertWidget(6, new QLabel(QStringLiteral("الفصل"), this));
-    second->insertWidget(7, term);
     profile->addLayout(second);
-    profile->addLayout(
-        line({new QLabel(QStringLiteral("عدد الاحتياط في كل فترة"), this), reserves}));
+    // The term under the season's line: three fields of their width do not fit on one line.
+    QHBoxLayout* third = line({new QLabel(QStringLiteral("الفصل"), this), term});
+    third->insertSpacing(2, 24);
+    third->insertWidget(3, new QLabel(QStringLiteral("عدد الاحتياط في كل فترة"), this));
+    third->insertWidget(4, reserves);
+    profile->addLayout(third);
     profile->addWidget(newCheckBox(QStringLiteral("showRoomBox"), QStringLiteral("show_sal"),
                                    QStringLiteral("طباعة رقم القاعة في الجدول الفردي")));
     profile->addWidget(newCheckBox(QStringLiteral("showRoleBox"), QStringLiteral("show_jop"),
