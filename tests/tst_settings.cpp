@@ -178,11 +178,18 @@ void tst_Settings::layoutAndTexts() {
         QCOMPARE(edit->width(), width);
         QVERIFY2(form.rect().contains(edit->geometry()), qPrintable(name));
     }
-    // The term beside the season, on its line.
+    // The term on the line under the season's, beside the reserves; no field covers a label.
     auto* year = child<QLineEdit>(form, QStringLiteral("yearEdit"));
     auto* term = child<QLineEdit>(form, QStringLiteral("termEdit"));
-    QCOMPARE(term->y(), year->y());
-    QVERIFY(term->geometry().right() < year->x()); // read after it, right to left
+    auto* reserves = child<QLineEdit>(form, QStringLiteral("reservesEdit"));
+    QVERIFY(term->y() > year->y());
+    QCOMPARE(term->y(), reserves->y());
+    QVERIFY(reserves->geometry().right() < term->x()); // read after it, right to left
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        for (const auto& [name, width] : edits)
+            QVERIFY2(!label->geometry().intersects(child<QLineEdit>(form, name)->geometry()),
+                     qPrintable(label->text() + QStringLiteral(" under ") + name));
+    }
     QCOMPARE(child<QAbstractButton>(form, QStringLiteral("showRoomBox"))->text(),
              QStringLiteral("طباعة رقم القاعة في الجدول الفردي"));
     QCOMPARE(child<QAbstractButton>(form, QStringLiteral("showRoleBox"))->text(),
