@@ -92,17 +92,21 @@ ExamDayPanel::ExamDayPanel(Interaction& interaction, QWidget* parent)
 
 void ExamDayPanel::bind(SchoolData& school) {
     m_school = &school;
-    // The absences shown are those of the day of the grid's current row.
-    connect(school.assignments, &Dataset::currentChanged, this, [this] {
-        const QDate day = m_school->assignments->currentRow() >= 0
-                              ? m_school->assignments->dateValue(QStringLiteral("ExamDate"))
-                              : QDate();
-        if (day != m_day) {
-            m_day = day;
-            refreshAbsences();
-        }
-    });
-    refresh();
+    connect(school.assignments, &Dataset::currentChanged, this, &ExamDayPanel::followCurrentDay);
+    m_day = QDate();
+    followCurrentDay(); // the grid may already stand on a row
+    refreshGaps();
+}
+
+void ExamDayPanel::followCurrentDay() {
+    const Dataset& shown = *m_school->assignments;
+    const QDate day = shown.isOpen() && shown.currentRow() >= 0
+                          ? shown.dateValue(QStringLiteral("ExamDate"))
+                          : QDate();
+    if (day != m_day || !day.isValid()) {
+        m_day = day;
+        refreshAbsences();
+    }
 }
 
 void ExamDayPanel::refresh() {

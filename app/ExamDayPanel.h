@@ -32,6 +32,7 @@ public:
 private:
     void refreshGaps();
     void refreshAbsences();
+    void followCurrentDay(); // the absences shown are those of the grid's current row's day
     void goToGap(QTreeWidgetItem* item);
     void removeAbsence();
 
