@@ -76,8 +76,7 @@ void printGaps(QTextStream& out, const ScheduleGaps& gaps) {
     for (const PeriodShortfall& gap : gaps.periodsShortOfReserves)
         out << "gap: period " << values::dateToStorage(gap.firstExam.date) << ' '
             << timeslots::leftToRight(gap.firstExam.timeSlot) << " has " << gap.given << " of "
-            << gap.asked
-            << " reserves\n";
+            << gap.asked << " reserves\n";
 }
 
 int printSummary(QTextStream& out, const ChangeSummary& summary, int handChanges) {
@@ -155,17 +154,27 @@ QString slotOption(const CliOptions& options) {
     return timeslots::normalised(given).value_or(given);
 }
 
-int absent(CliContext& context, const QStringList& arguments) {
+// The options of absent and present: a teacher, a date and, for a part of the day, a slot.
+struct TeacherDay {
+    QString name;
+    QDate date;
+    QString slot;
+};
+
+TeacherDay teacherDayOptions(const QStringList& arguments, const QString& command) {
     const CliOptions options =
         CliOptions::parse(arguments, {QStringLiteral("--teacher"), QStringLiteral("--date"),
                                       QStringLiteral("--slot")});
-    options.requireWords(0, QStringLiteral("absent takes no arguments but its options"));
-    const QString name = required(options, QStringLiteral("--teacher"));
-    const QDate date = dateOption(options);
-    const QString slot = slotOption(options);
+    options.requireWords(0, command + QStringLiteral(" takes no arguments but its options"));
+    return {required(options, QStringLiteral("--teacher")), dateOption(options),
+            slotOption(options)};
+}
+
+int absent(CliContext& context, const QStringList& arguments) {
+    const TeacherDay absence = teacherDayOptions(arguments, QStringLiteral("absent"));
     return runChange(context, false, [&](DutyChanges& changes) {
-        const TeacherInfo teacher = changes.lookup().requireTeacherNamed(name);
-        return changes.coverAbsence(teacher.teacherId, date, slot);
+        const TeacherInfo teacher = changes.lookup().requireTeacherNamed(absence.name);
+        return changes.coverAbsence(teacher.teacherId, absence.date, absence.slot);
     });
 }
 
@@ -267,13 +276,7 @@ int absences(CliContext& context, const QStringList& arguments) {
 }
 
 int present(CliContext& context, const QStringList& arguments) {
-    const CliOptions options =
-        CliOptions::parse(arguments, {QStringLiteral("--teacher"), QStringLiteral("--date"),
-                                      QStringLiteral("--slot")});
-    options.requireWords(0, QStringLiteral("present takes no arguments but its options"));
-    const QString name = required(options, QStringLiteral("--teacher"));
-    const QDate date = dateOption(options);
-    const QString slot = slotOption(options);
+    const auto [name, date, slot] = teacherDayOptions(arguments, QStringLiteral("present"));
     const std::unique_ptr<SchoolData> school = context.openDatabase();
     const TeacherInfo teacher = DutyLookup(school->database()).requireTeacherNamed(name);
     const int removed = Absences(school->database()).markPresent(teacher.teacherId, date, slot);

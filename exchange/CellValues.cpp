@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/CellValues.h"
 
+#include "data/StoredValues.h"
 #include "data/Values.h"
 #include "exchange/TextMatching.h"
 #include "scheduling/Weekdays.h"
@@ -20,12 +21,6 @@ const QStringList& frenchWeekdays() {
                                    QStringLiteral("jeudi"),    QStringLiteral("vendredi"),
                                    QStringLiteral("samedi")};
     return names;
-}
-
-bool isInvisibleFormatting(QChar c) {
-    const char16_t u = c.unicode();
-    return u == 0x00AD || u == 0x061C || u == 0x180E || (u >= 0x200B && u <= 0x200F) ||
-           (u >= 0x202A && u <= 0x202E) || (u >= 0x2060 && u <= 0x2069) || u == 0xFEFF;
 }
 
 // The weekday that `word` names, by its index in weekdayNames(); -1 for none.
@@ -98,9 +93,7 @@ bool isErrorValue(const QVariant& cell) {
 QString cleanedText(const QString& text) {
     QString cleaned;
     cleaned.reserve(text.size());
-    for (const QChar c : text) {
-        if (isInvisibleFormatting(c))
-            continue;
+    for (const QChar c : stored::withoutInvisibleFormatting(text)) {
         const bool blank = c == u' ' || c == QChar(0x00A0);
         if (blank && (cleaned.isEmpty() || cleaned.back() == u' '))
             continue;
